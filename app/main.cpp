@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("Plumo: the game window is not built yet; the board component and its tests are.");
+  return 0;
+}

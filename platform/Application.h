@@ -1,0 +1,59 @@
+#pragma once
+// Application services: title, event handling, modal message boxes, the
+// error box, and ending the program.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+
+class QWidget;
+
+// Buttons of a message box, and which one was pressed.
+enum TMsgButtons : unsigned { mbOK = 0, mbOKCancel = 1 };
+constexpr int idOK = 1;
+constexpr int idCancel = 2;
+
+class TApplication {
+public:
+  std::string Title;
+  // The window that a modal box disables while it is shown.
+  QWidget* MainForm = nullptr;
+  // When set, errors are passed here instead of being shown in a box.
+  std::function<void(const std::string& Message)> OnException;
+
+  // Handles every event that is waiting, then returns.
+  void ProcessMessages();
+  // Waits for at least one event, then handles what is waiting.
+  void HandleMessage();
+  // Handles events until Terminate() is called.
+  void Run();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+
+  // A modal box without icon; the main window is disabled while it is shown
+  // and the previously active window is activated again afterwards.
+  int MessageBox(const std::string& Text, const std::string& Caption, TMsgButtons Buttons);
+  // The error box: title, the message and OK.
+  void ShowException(const std::string& Message);
+
+  // Runs an entry from Qt into our code: an error shows the error box and
+  // never leaves through Qt's frames.
+  template <class F>
+  void Guarded(F&& Handler) {
+    try {
+      std::forward<F>(Handler)();
+    } catch (const std::exception& E) {
+      ShowException(E.what());
+    } catch (...) {
+      ShowException("Unknown error.");
+    }
+  }
+
+private:
+  bool FTerminated = false;
+};
+
+extern TApplication Application;

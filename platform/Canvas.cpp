@@ -1,0 +1,89 @@
+#include "Canvas.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+TCanvas::TCanvas(QWidget* Owner) : FOwner(Owner) {}
+
+void TCanvas::SetBrushColor(TColor Value) { FBrushColor = Value; }
+
+void TCanvas::SetPenColor(TColor Value) { FPenColor = Value; }
+
+bool TCanvas::Resize(QSize Size, qreal DevicePixelRatio) {
+  const QSize Device(static_cast<int>(std::lround(Size.width() * DevicePixelRatio)),
+                     static_cast<int>(std::lround(Size.height() * DevicePixelRatio)));
+  if (FImage.size() == Device && FImage.devicePixelRatio() == DevicePixelRatio) return false;
+  FImage = QImage(Device, QImage::Format_RGB32);
+  FImage.setDevicePixelRatio(DevicePixelRatio);
+  FImage.fill(Qt::black);
+  FDirty = QRect();
+  return true;
+}
+
+// Edges are rounded separately so that rectangles which touch in logical
+// pixels also touch on the device, at any pixel ratio.
+QRect TCanvas::DeviceRect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) const {
+  const qreal Ratio = FImage.devicePixelRatio();
+  const auto Scale = [Ratio](std::int32_t V) { return static_cast<int>(std::lround(V * Ratio)); };
+  const QRect Device(QPoint(Scale(Left), Scale(Top)), QPoint(Scale(Right) - 1, Scale(Bottom) - 1));
+  return Device.intersected(FImage.rect());
+}
+
+void TCanvas::FillDevice(const QRect& Logical, QRgb Rgb) {
+  if (Logical.isEmpty()) return;
+  const QRect Device = DeviceRect(Logical.left(), Logical.top(), Logical.right() + 1, Logical.bottom() + 1);
+  if (Device.isEmpty()) return;
+  for (int Y = Device.top(); Y <= Device.bottom(); ++Y) {
+    auto* Line = reinterpret_cast<QRgb*>(FImage.scanLine(Y));
+    std::fill_n(Line + Device.left(), Device.width(), Rgb);
+  }
+  FPixelCount += static_cast<std::uint64_t>(Device.width()) * static_cast<std::uint64_t>(Device.height());
+  FDirty |= Logical;
+}
+
+void TCanvas::FillRect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
+  ++FFillRectCount;
+  if (Right <= Left || Bottom <= Top) return;
+  FillDevice(QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)), ColorToRgb(FBrushColor) | 0xFF000000u);
+}
+
+void TCanvas::MoveTo(std::int32_t X, std::int32_t Y) {
+  FPenX = X;
+  FPenY = Y;
+}
+
+void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
+  const QRgb Rgb = ColorToRgb(FPenColor) | 0xFF000000u;
+  const std::int32_t Near = -(FPenWidth / 2);
+  const std::int32_t Far = Near + FPenWidth - 1;
+  // Straight lines are filled rectangles, exact and crisp at any ratio; the
+  // end point is excluded whichever way the line runs.
+  if (Y == FPenY && X != FPenX) {
+    const std::int32_t L = X > FPenX ? FPenX : X + 1, R = X > FPenX ? X - 1 : FPenX;
+    FillDevice(QRect(QPoint(L, Y + Near), QPoint(R, Y + Far)), Rgb);
+  } else if (X == FPenX && Y != FPenY) {
+    const std::int32_t T = Y > FPenY ? FPenY : Y + 1, B = Y > FPenY ? Y - 1 : FPenY;
+    FillDevice(QRect(QPoint(X + Near, T), QPoint(X + Far, B)), Rgb);
+  } else if (X != FPenX) {
+    QPainter Painter(&FImage);
+    Painter.setPen(QPen(QColor::fromRgb(Rgb), FPenWidth));
+    Painter.drawLine(FPenX, FPenY, X, Y);
+    FDirty |= QRect(QPoint(std::min(FPenX, X), std::min(FPenY, Y)), QPoint(std::max(FPenX, X), std::max(FPenY, Y)))
+                  .adjusted(-FPenWidth, -FPenWidth, FPenWidth, FPenWidth);
+  }
+  FPenX = X;
+  FPenY = Y;
+}
+
+void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
+  FillDevice(QRect(X, Y, 1, 1), ColorToRgb(Color) | 0xFF000000u);
+}
+
+void TCanvas::Flush() {
+  if (FDirty.isEmpty()) return;
+  if (FOwner != nullptr) FOwner->update(FDirty);
+  FDirty = QRect();
+}

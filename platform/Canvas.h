@@ -1,0 +1,60 @@
+#pragma once
+// Drawing surface of a graphic control: a retained image that operations
+// paint into at once. Flush() then asks Qt to show just the touched area.
+
+#include "Colors.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+
+class QWidget;
+
+class TCanvas {
+public:
+  explicit TCanvas(QWidget* Owner);
+
+  TColor BrushColor() const { return FBrushColor; }
+  void SetBrushColor(TColor Value);
+  TColor PenColor() const { return FPenColor; }
+  void SetPenColor(TColor Value);
+  std::int32_t PenWidth() const { return FPenWidth; }
+  void SetPenWidth(std::int32_t Value) { FPenWidth = Value < 1 ? 1 : Value; }
+
+  // Fills Left..Right-1 x Top..Bottom-1 with the brush colour.
+  void FillRect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
+  // A line in the pen colour from the pen position up to, not including, (X, Y).
+  void MoveTo(std::int32_t X, std::int32_t Y);
+  void LineTo(std::int32_t X, std::int32_t Y);
+  void SetPixel(std::int32_t X, std::int32_t Y, TColor Color);
+
+  // Shows on screen what was drawn since the last flush.
+  void Flush();
+  // Forgets what was drawn since the last flush (the owner shows it all anyway).
+  void DiscardDirty() { FDirty = QRect(); }
+
+  // Matches the image to a logical size at a device pixel ratio; true when it
+  // had to be rebuilt (its content is then undefined until the next paint).
+  bool Resize(QSize Size, qreal DevicePixelRatio);
+  const QImage& Image() const { return FImage; }
+
+  // Work counters, for tests and benchmarks.
+  std::uint64_t FillRectCount() const { return FFillRectCount; }
+  std::uint64_t PixelCount() const { return FPixelCount; }
+
+private:
+  QRect DeviceRect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) const;
+  void FillDevice(const QRect& Logical, QRgb Rgb);
+
+  QWidget* FOwner;
+  QImage FImage;
+  QRect FDirty;
+  TColor FBrushColor = clWhite;
+  TColor FPenColor = clBlack;
+  std::int32_t FPenWidth = 1;
+  std::int32_t FPenX = 0;
+  std::int32_t FPenY = 0;
+  std::uint64_t FFillRectCount = 0;
+  std::uint64_t FPixelCount = 0;
+};

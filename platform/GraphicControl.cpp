@@ -1,0 +1,48 @@
+#include "GraphicControl.h"
+
+#include "Application.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <algorithm>
+
+TGraphicControl::TGraphicControl(QWidget* AOwner) : QWidget(AOwner), FCanvas(this) {
+  // The canvas covers every pixel, so Qt need not clear the background first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+TCanvas& TGraphicControl::Canvas() {
+  if (FCanvas.Resize(size(), devicePixelRatioF())) FNeedsPaint = true;
+  return FCanvas;
+}
+
+void TGraphicControl::SetWidth(std::int32_t Value) { resize(std::max(0, Value), height()); }
+
+void TGraphicControl::SetHeight(std::int32_t Value) { resize(width(), std::max(0, Value)); }
+
+void TGraphicControl::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight) {
+  setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+}
+
+void TGraphicControl::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FNeedsPaint = true;
+  update();
+}
+
+void TGraphicControl::paintEvent(QPaintEvent* Event) {
+  TCanvas& Surface = Canvas();
+  if (FNeedsPaint) {
+    FNeedsPaint = false;
+    Application.Guarded([this] { Paint(); });
+    // This paint event shows the result; no second one is needed.
+    Surface.DiscardDirty();
+  }
+  const QRect Target = Event->rect();
+  const qreal Ratio = Surface.Image().devicePixelRatio();
+  const QRectF Source(Target.x() * Ratio, Target.y() * Ratio, Target.width() * Ratio, Target.height() * Ratio);
+  QPainter Painter(this);
+  Painter.drawImage(QRectF(Target), Surface.Image(), Source);
+}

@@ -1,0 +1,25 @@
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view kSeparators = "\\:";
+#else
+constexpr std::string_view kSeparators = "\\:/";
+#endif
+
+}  // namespace
+
+std::string ExtractFilePath(std::string_view FileName) {
+  const std::size_t Last = FileName.find_last_of(kSeparators);
+  return Last == std::string_view::npos ? std::string() : std::string(FileName.substr(0, Last + 1));
+}
+
+std::string ApplicationExeName() {
+  const QString Path = QCoreApplication::applicationFilePath();
+  const QString Real = QFileInfo(Path).canonicalFilePath();
+  return (Real.isEmpty() ? Path : Real).toStdString();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Program file paths. "\", ":" and, on POSIX, "/" all end a directory part,
+// so both 'C:\Games\x.exe' and '/opt/plumo/plumo' split as expected.
+
+#include <string>
+#include <string_view>
+
+// The directory part of a path, up to and including its last separator.
+std::string ExtractFilePath(std::string_view FileName);
+
+// The full path of the running program, symbolic links resolved.
+std::string ApplicationExeName();
