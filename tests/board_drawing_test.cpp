@@ -1,0 +1,223 @@
+// The board's surface: properties, sizes, and what Paint and the moves draw.
+
+#include "BoardProbe.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int B = 16;
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Lime = qRgb(0, 255, 0);
+
+QImage Grab(TZarvoStackle& Board) { return Board.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Colour of the middle of board cell (X, Y).
+QRgb CellPixel(const QImage& Image, int X, int Y) { return Image.pixel((X - 1) * B + B / 2, (Y - 1) * B + B / 2); }
+
+// Counts the canvas fills that an operation makes.
+template <class F>
+std::uint64_t FillsDuring(TZarvoStackle& Board, F&& Operation) {
+  const std::uint64_t Before = Board.Canvas().FillRectCount();
+  Operation();
+  return Board.Canvas().FillRectCount() - Before;
+}
+
+}  // namespace
+
+TEST(Surface, ConstructedWithDefaults) {
+  Probe Board;
+  EXPECT_EQ(Board.Color(), clBlack);
+  EXPECT_EQ(Board.GridColor(), clWhite);
+  EXPECT_EQ(Board.BlockSize(), 16);
+  EXPECT_EQ(Board.Rows(), 20);
+  EXPECT_EQ(Board.Columns(), 9);
+  EXPECT_FALSE(Board.DrawGrid());
+  EXPECT_FALSE(Board.UseDefaultPieces);
+  EXPECT_FALSE(Board.FRunning);
+  EXPECT_EQ(Board.Width(), 145);
+  EXPECT_EQ(Board.Height(), 321);
+  EXPECT_EQ(Board.Canvas().FillRectCount(), 0u);  // construction draws nothing
+}
+
+TEST(Surface, SizeWritersLimitAndResize) {
+  Probe Board;
+  struct Case {
+    void (TZarvoStackle::*Set)(std::uint8_t);
+    std::uint8_t (TZarvoStackle::*Get)() const;
+    std::uint8_t Written, Stored;
+  };
+  const Case Cases[] = {
+      {&TZarvoStackle::SetRows, &TZarvoStackle::Rows, 1, 2},
+      {&TZarvoStackle::SetRows, &TZarvoStackle::Rows, 60, 50},
+      {&TZarvoStackle::SetRows, &TZarvoStackle::Rows, 32, 32},
+      {&TZarvoStackle::SetColumns, &TZarvoStackle::Columns, 0, 2},
+      {&TZarvoStackle::SetColumns, &TZarvoStackle::Columns, 31, 30},
+      {&TZarvoStackle::SetColumns, &TZarvoStackle::Columns, 24, 24},
+  };
+  for (const Case& C : Cases) {
+    (Board.*C.Set)(C.Written);
+    EXPECT_EQ((Board.*C.Get)(), C.Stored) << int(C.Written);
+  }
+  EXPECT_EQ(Board.Width(), 385);
+  EXPECT_EQ(Board.Height(), 513);
+  Board.SetBlockSize(0);
+  EXPECT_EQ(Board.Width(), 1);
+  Board.SetBlockSize(255);
+  EXPECT_EQ(Board.Width(), 24 * 255 + 1);
+}
+
+TEST(Surface, SizeAndPiecesAreLockedWhileRunning) {
+  Probe Board;
+  Board.NewGame();
+  const TStringList Before = Board.GetPieces();
+  Board.SetRows(30);
+  Board.SetColumns(12);
+  Board.SetBlockSize(8);
+  Board.SetPieces({"X;clRed;1;1"});
+  EXPECT_EQ(Board.Rows(), 20);
+  EXPECT_EQ(Board.Columns(), 9);
+  EXPECT_EQ(Board.BlockSize(), 16);
+  EXPECT_EQ(Board.Height(), 321);
+  EXPECT_EQ(Board.GetPieces(), Before);
+  // Only the writer is locked: the list itself may be edited for the next load.
+  TStringList& Pieces = Board.GetPieces();
+  EXPECT_EQ(&Pieces, &Board.GetPieces());
+  Pieces = {"X;clRed;1;1"};
+  ASSERT_TRUE(Board.InitPieces());
+  EXPECT_EQ(Board.PieceCount(), 1);
+}
+
+TEST(Surface, ColourWritersRepaintAtOnceSizeWritersDoNot) {
+  Probe Board;
+  Board.Canvas();
+  // Each of these repaints the whole board, even when the value is unchanged.
+  EXPECT_GT(FillsDuring(Board, [&] { Board.SetColor(clBlack); }), 0u);
+  EXPECT_GT(FillsDuring(Board, [&] { Board.SetGridColor(clWhite); }), 0u);
+  EXPECT_GT(FillsDuring(Board, [&] { Board.SetDrawGrid(false); }), 0u);
+  EXPECT_EQ(FillsDuring(Board, [&] { Board.SetRows(20); }), 0u);
+  EXPECT_EQ(FillsDuring(Board, [&] { Board.SetColumns(9); }), 0u);
+  EXPECT_EQ(FillsDuring(Board, [&] { Board.SetRows(10); }), 0u);
+}
+
+TEST(Drawing, CellsLinesAndGridDots) {
+  Probe Board;
+  Board.SetColumns(3);
+  Board.SetRows(2);
+  Board.SetPieces({"A;clRed;1;1"});
+  ASSERT_TRUE(Board.InitPieces());
+  Board.Cell(1, 1) = 1;
+  Board.Cell(2, 1) = 1;
+  Board.SetDrawGrid(true);
+  const QImage Image = Grab(Board);
+  ASSERT_EQ(Image.size(), QSize(3 * B + 1, 2 * B + 1));
+
+  // A cell fills its interior; the pixels between cells keep the board's colour.
+  for (int I = 1; I < B; ++I) {
+    EXPECT_EQ(Image.pixel(I, 1), Red);
+    EXPECT_EQ(Image.pixel(1, I), Red);
+    EXPECT_EQ(Image.pixel(B - 1, I), Red);
+  }
+  for (int Y = 0; Y <= 2 * B; ++Y) {
+    EXPECT_EQ(Image.pixel(0, Y), Black);
+    if (Y != B) {
+      EXPECT_EQ(Image.pixel(B, Y), Black) << Y;
+    }
+  }
+  EXPECT_EQ(Image.pixel(B + 1, 1), Red);
+  EXPECT_EQ(CellPixel(Image, 3, 1), Black);
+
+  // Dots only at the inner crossings: exactly two on a 3 x 2 board.
+  int Dots = 0;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) Dots += Image.pixel(X, Y) == White;
+  EXPECT_EQ(Dots, 2);
+  EXPECT_EQ(Image.pixel(B, B), White);
+  EXPECT_EQ(Image.pixel(2 * B, B), White);
+}
+
+TEST(Drawing, SettledCellsShowTheirKindAndUnknownKindsTheFallback) {
+  Probe Board;
+  Board.SetPieces({"A;clRed;1;1", "B;clLime;1;1", "C;clBlue;1;1"});
+  ASSERT_TRUE(Board.InitPieces());
+  Board.Cell(1, 20) = 1;
+  Board.Cell(2, 20) = 2;
+  Board.Cell(3, 20) = 3;
+  Board.SelectPiece(2);  // the current piece's colour is not used for settled cells
+  // Fewer kinds loaded now: the third kind's cell has none.
+  Board.SetPieces({"A;clRed;1;1", "B;clLime;1;1"});
+  ASSERT_TRUE(Board.InitPieces());
+  Board.Cell(4, 20) = 1000;
+  const QImage Image = Grab(Board);
+  EXPECT_EQ(CellPixel(Image, 1, 20), Red);
+  EXPECT_EQ(CellPixel(Image, 2, 20), Lime);
+  EXPECT_EQ(CellPixel(Image, 3, 20), ColorToRgb(kUnknownKindColor));
+  EXPECT_EQ(CellPixel(Image, 4, 20), ColorToRgb(kUnknownKindColor));
+}
+
+TEST(Drawing, RunningPieceIsDrawnOverTheBoard) {
+  Probe Board;
+  Board.SetPieces({"A;clRed;2;1010"});
+  Board.NewGame();
+  Board.FPieceY = 3;
+  Board.Paint();
+  QImage Image = Grab(Board);
+  EXPECT_EQ(CellPixel(Image, 5, 3), Red);
+  EXPECT_EQ(CellPixel(Image, 5, 4), Red);
+  EXPECT_EQ(CellPixel(Image, 5, 5), Black);
+  Board.StopGame();
+  Board.Paint();
+  Image = Grab(Board);
+  EXPECT_EQ(CellPixel(Image, 5, 3), Black);
+}
+
+TEST(Drawing, MovesRedrawOnlyThePieceCells) {
+  Probe Board;
+  Board.SetPieces({"T;clRed;3;010111000"});
+  Board.NewGame();
+  Board.FPieceY = 5;
+  Board.Paint();
+  TCanvas& Surface = Board.Canvas();
+  const std::uint64_t CellPixels = (B - 1) * (B - 1);
+  struct Case {
+    const char* Name;
+    std::function<void()> Operation;
+    std::uint64_t Fills;
+  };
+  const Case Cases[] = {
+      {"left", [&] { Board.MoveLeft(); }, 8},
+      {"right", [&] { Board.MoveRight(); }, 8},
+      {"turn", [&] { Board.Rotate(1); }, 8},
+      {"fall", [&] { Board.MoveDown(); }, 8},
+      {"drop", [&] { Board.Drop(); }, 16},  // to the resting place, then the step of a drop
+  };
+  for (const Case& C : Cases) {
+    const std::uint64_t Pixels = Surface.PixelCount();
+    EXPECT_EQ(FillsDuring(Board, C.Operation), C.Fills) << C.Name;
+    EXPECT_EQ(Surface.PixelCount() - Pixels, C.Fills * CellPixels) << C.Name;
+  }
+  // A blocked move draws nothing at all.
+  while (Board.MoveLeft()) {
+  }
+  EXPECT_EQ(FillsDuring(Board, [&] { Board.MoveLeft(); }), 0u);
+
+  // The picture after the moves equals a full repaint of the same state.
+  const QImage Incremental = Board.Canvas().Image().copy();
+  Board.Paint();
+  EXPECT_EQ(Board.Canvas().Image(), Incremental);
+}
+
+TEST(Drawing, PiecePartAboveTheTopIsNotDrawn) {
+  Probe Board;
+  Board.SetColumns(24);
+  Board.SetPieces({"Stick;clWhite;4;0100010001000100"});
+  Board.NewGame();
+  ASSERT_EQ(Board.FPieceY, -2);
+  Board.Paint();
+  EXPECT_EQ(FillsDuring(Board, [&] { Board.MoveLeft(); }), 2u);  // only row 1 is inside
+  EXPECT_EQ(CellPixel(Grab(Board), 12, 1), White);
+}
