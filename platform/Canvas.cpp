@@ -83,7 +83,7 @@ void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
 }
 
 void TCanvas::Flush() {
-  if (FDirty.isEmpty()) return;
+  if (FHoldFlush || FDirty.isEmpty()) return;
   if (FOwner != nullptr) FOwner->update(FDirty);
   FDirty = QRect();
 }

@@ -31,7 +31,8 @@ public:
 
   // Shows on screen what was drawn since the last flush.
   void Flush();
-  // Forgets what was drawn since the last flush (the owner shows it all anyway).
+  // While held, Flush() does nothing: the owner is showing everything anyway.
+  void HoldFlush(bool Value) { FHoldFlush = Value; }
   void DiscardDirty() { FDirty = QRect(); }
 
   // Matches the image to a logical size at a device pixel ratio; true when it
@@ -50,6 +51,7 @@ private:
   QWidget* FOwner;
   QImage FImage;
   QRect FDirty;
+  bool FHoldFlush = false;
   TColor FBrushColor = clWhite;
   TColor FPenColor = clBlack;
   std::int32_t FPenWidth = 1;

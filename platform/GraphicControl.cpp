@@ -36,8 +36,10 @@ void TGraphicControl::paintEvent(QPaintEvent* Event) {
   TCanvas& Surface = Canvas();
   if (FNeedsPaint) {
     FNeedsPaint = false;
-    Application.Guarded([this] { Paint(); });
     // This paint event shows the result; no second one is needed.
+    Surface.HoldFlush(true);
+    Application.Guarded([this] { Paint(); });
+    Surface.HoldFlush(false);
     Surface.DiscardDirty();
   }
   const QRect Target = Event->rect();
