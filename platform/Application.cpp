@@ -24,6 +24,9 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
   Box.setDefaultButton(QMessageBox::Ok);
   Box.setWindowModality(Qt::ApplicationModal);
   if (Disabled) Disabled->setEnabled(false);
+  // Disabling a window disables its children, the box among them; a window
+  // of its own can be enabled again on its own.
+  Box.setEnabled(true);
   const int Pressed = Box.exec();
   if (Disabled) Disabled->setEnabled(true);
   if (Active) Active->activateWindow();

@@ -4,7 +4,8 @@ std::uint16_t VirtualKeyFromQt(int QtKey) {
   if ((QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z) || (QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9))
     return static_cast<std::uint16_t>(QtKey);  // Qt uses the capital's character code too.
   switch (QtKey) {
-    case Qt::Key_Tab: return vkTab;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vkTab;  // Qt reports Shift+Tab as its own key.
     case Qt::Key_Return:
     case Qt::Key_Enter: return vkReturn;
     case Qt::Key_Escape: return vkEscape;

@@ -8,5 +8,9 @@
 // The directory part of a path, up to and including its last separator.
 std::string ExtractFilePath(std::string_view FileName);
 
+// Dir with a directory separator at its end: kept when it ends with one of
+// "\" (or, on POSIX, "/"), otherwise the native separator is appended.
+std::string IncludeTrailingPathDelimiter(std::string_view Dir);
+
 // The full path of the running program, symbolic links resolved.
 std::string ApplicationExeName();

@@ -1,0 +1,262 @@
+#include "uMain.h"
+
+#include "Application.h"
+#include "Keys.h"
+#include "Paths.h"
+#include "Sound.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
+
+#include "plumo.xpm"
+
+std::int32_t Score = 0, Minutes = 0;
+bool Paused = false, BeepOn = false;
+std::string AppDir;
+TfrmStackle* frmStackle = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 386;
+constexpr int kClientHeight = 555;
+constexpr int kFontPixelHeight = 11;
+
+// The board: 24 x 32 cells of 16 pixels, standing at (-1, -1) so that its
+// outer top and left grid lines lie outside the window.
+constexpr std::int32_t kBoardLeft = -1, kBoardTop = -1, kBoardWidth = 385, kBoardHeight = 513;
+constexpr std::uint8_t kBlockSize = 16, kRows = 32, kColumns = 24;
+const TStringList kPieceDefinitions = {
+    "Stick;clWhite;4;0100010001000100",
+    "Block;clRed;2;1111",
+    "Z;clLime;3;110011000",
+    "S;clAqua;3;011110000",
+    "T;clFuchsia;3;010111000",
+    "L;clBlue;3;010010011",
+    "Inverse L;clYellow;3;010010110",
+    "Cross;clGray;3;010111010",
+    "New Sqaure;clMaroon;3;000010000",
+    "Forward Slash;$008000FF;3;001010100",
+};
+
+// The status bar and its two texts.
+constexpr std::int32_t kPanelLeft = 0, kPanelTop = 514, kPanelWidth = 386, kPanelHeight = 41;
+constexpr std::int32_t kTextTop = 2, kTextWidth = 187, kTextHeight = 33;
+constexpr std::int32_t kScoreLeft = 2, kMinutesLeft = 193;
+
+// Drop speed: the interval starts at 1000 ms and moves in steps of 40 ms.
+constexpr std::uint32_t kStartInterval = 1000;
+constexpr std::uint32_t kIntervalStep = 40;
+constexpr std::uint32_t kMinuteInterval = 60000;
+
+constexpr std::int32_t kPointsPerRowSquared = 10;
+constexpr std::uint8_t kClockwise = 1;
+constexpr int kEndSteps = 2, kHomeSteps = 4;
+
+constexpr std::uint16_t vkB = 'B', vkE = 'E', vkG = 'G', vkN = 'N', vkP = 'P';
+
+const char* const kLineDoneWave = "Line Done.wav";
+const char* const kGameOverWave = "Game Over.wav";
+
+// One step faster; the interval never wraps below 0.
+std::uint32_t Faster(std::uint32_t Interval) { return Interval > kIntervalStep ? Interval - kIntervalStep : 0; }
+
+QFont StatusFont() {
+  QFont Font(QStringLiteral("Sans Serif"));
+  Font.setStyleHint(QFont::SansSerif);
+  Font.setPixelSize(kFontPixelHeight);
+  return Font;
+}
+
+}  // namespace
+
+std::string ProgramDirectory(const std::string& ExeName) {
+  return IncludeTrailingPathDelimiter(ExtractFilePath(ExeName));
+}
+
+TfrmStackle::TfrmStackle(QWidget* AOwner) : QWidget(AOwner, Qt::Window) {
+  if (Application.MainForm == nullptr) Application.MainForm = this;
+  ApplyStoredSettings();
+  // An error here is shown, and the window still opens, without a game.
+  Application.Guarded([this] { FormCreate(this); });
+}
+
+TfrmStackle::~TfrmStackle() {
+  if (Application.MainForm == this) Application.MainForm = nullptr;
+  if (frmStackle == this) frmStackle = nullptr;
+}
+
+// The window, then each component in turn: its position and size first,
+// then its properties in their declared order.
+void TfrmStackle::ApplyStoredSettings() {
+  setWindowTitle(QString::fromUtf8(kTitle));
+  setWindowIcon(QIcon(QPixmap(plumo_xpm)));
+  // A fixed border with only the system menu and the close box.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(kClientWidth, kClientHeight);
+  if (const QScreen* Screen = screen()) move(Screen->geometry().center() - rect().center());
+  setFont(StatusFont());
+  QPalette Background = palette();
+  Background.setColor(QPalette::Window, QColor::fromRgb(ColorToRgb(clBtnFace)));
+  setPalette(Background);
+  // The window itself holds the focus and gets every key.
+  setFocusPolicy(Qt::StrongFocus);
+
+  Stackle1 = new TZarvoStackle(this);
+  Stackle1->SetBounds(kBoardLeft, kBoardTop, kBoardWidth, kBoardHeight);
+  Stackle1->SetColor(clBlack);
+  Stackle1->SetGridColor(clWhite);
+  Stackle1->SetBlockSize(kBlockSize);
+  Stackle1->SetRows(kRows);
+  Stackle1->SetColumns(kColumns);
+  Stackle1->SetDrawGrid(false);
+  Stackle1->GetPieces() = kPieceDefinitions;
+  Stackle1->UseDefaultPieces = false;
+  Stackle1->OnLineFull = [this](QObject* Sender, std::int32_t Lines) { Stackle1LineFull(Sender, Lines); };
+  Stackle1->OnGameEnd = [this](QObject* Sender) { Stackle1GameEnd(Sender); };
+  Stackle1->OnNewPiece = [this](QObject* Sender, std::int32_t Piece) { Stackle1NewPiece(Sender, Piece); };
+
+  Panel1 = new TPanel(this);
+  Panel1->SetBounds(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
+  Panel1->SetColor(clBlack);
+
+  st = new TStaticText(Panel1);
+  td = new TStaticText(Panel1);
+  const struct {
+    TStaticText* Text;
+    std::int32_t Left;
+    const char* Caption;
+  } StatusTexts[] = {{st, kScoreLeft, "Score = 0"}, {td, kMinutesLeft, "0 Minutes"}};
+  for (const auto& Status : StatusTexts) {
+    Status.Text->SetBounds(Status.Left, kTextTop, kTextWidth, kTextHeight);
+    Status.Text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Status.Text->SetColor(clBlack);
+    Status.Text->SetFontColor(clLime);
+    Status.Text->SetCaption(Status.Caption);
+  }
+
+  Timer1 = new TTimer(this);
+  Timer1->SetInterval(kStartInterval);
+  Timer1->SetEnabled(true);
+  Timer1->OnTimer = [this](QObject* Sender) { Timer1Timer(Sender); };
+  Timer2 = new TTimer(this);
+  Timer2->SetInterval(kMinuteInterval);
+  Timer2->SetEnabled(true);
+  Timer2->OnTimer = [this](QObject* Sender) { tmrGametimer(Sender); };
+
+  wave = new TPlayWav(this);
+}
+
+void TfrmStackle::FormCreate(QObject*) {
+  AppDir = ProgramDirectory(ApplicationExeName());
+  Stackle1->InitPieces();
+  Stackle1->NewGame();
+  Score = 0;
+  Minutes = 0;
+}
+
+void TfrmStackle::Timer1Timer(QObject*) {
+  if (BeepOn) Beep();
+  Stackle1->MoveDown();
+}
+
+void TfrmStackle::tmrGametimer(QObject*) {
+  if (Timer1->Interval() > 1) Timer1->SetInterval(Faster(Timer1->Interval()));
+  ++Minutes;
+  td->SetCaption(std::to_string(Minutes) + " Minutes Playing");
+}
+
+void TfrmStackle::Stackle1LineFull(QObject*, std::int32_t Lines) {
+  Score += Lines * Lines * kPointsPerRowSquared;
+  st->SetCaption("Score = " + std::to_string(Score));
+  wave->Play(AppDir + kLineDoneWave);
+}
+
+void TfrmStackle::Stackle1GameEnd(QObject*) {
+  wave->Play(AppDir + kGameOverWave);
+  Stackle1->StopGame();
+  // The box runs its own event loop: drop ticks go on settling pieces at the
+  // top meanwhile, but the game is stopped, so none of them ends it again.
+  Application.MessageBox("Game Complete, You Scored (" + std::to_string(Score) + ")", kTitle, mbOKCancel);
+}
+
+void TfrmStackle::Stackle1NewPiece(QObject*, std::int32_t) {}
+
+void TfrmStackle::FormKeyDown(QObject*, std::uint16_t& Key, TShiftState) {
+  switch (Key) {
+    case vkPrior:
+      if (Timer1->Interval() > 1) Timer1->SetInterval(Faster(Timer1->Interval()));
+      break;
+    case vkNext:
+      if (Timer1->Interval() < kStartInterval) Timer1->SetInterval(Timer1->Interval() + kIntervalStep);
+      break;
+    case vkEnd:
+      if (!Paused)
+        for (int Step = 0; Step < kEndSteps; ++Step) Stackle1->MoveDown();
+      break;
+    case vkHome:
+      if (!Paused)
+        for (int Step = 0; Step < kHomeSteps; ++Step) Stackle1->MoveDown();
+      break;
+    case vkLeft:
+      if (!Paused) Stackle1->MoveLeft();
+      break;
+    case vkUp:
+      if (!Paused) Stackle1->Rotate(kClockwise);
+      break;
+    case vkRight:
+      if (!Paused) Stackle1->MoveRight();
+      break;
+    case vkDown:
+      if (!Paused) Stackle1->Drop();
+      break;
+    case vkB: BeepOn = !BeepOn; break;
+    case vkE: close(); break;
+    case vkG: Stackle1->SetDrawGrid(!Stackle1->DrawGrid()); break;
+    case vkN: StartNewGame(); break;
+    case vkP: PauseGame(!Paused); break;
+    default: break;
+  }
+}
+
+void TfrmStackle::StartNewGame() {
+  Score = 0;
+  Minutes = 0;
+  st->SetCaption("Score = 0");
+  Timer1->SetInterval(kStartInterval);
+  Stackle1->InitPieces();
+  Stackle1->NewGame();
+  Paused = false;
+}
+
+void TfrmStackle::PauseGame(bool Value) {
+  Timer1->SetEnabled(false);
+  Timer2->SetEnabled(false);
+  Paused = Value;
+  // Sleeps until the next event; keys handled here may end the pause.
+  while (Paused) Application.HandleMessage();
+  Timer1->SetEnabled(true);
+  Timer2->SetEnabled(true);
+}
+
+// Tab is a game key like any other, never a move of the focus.
+bool TfrmStackle::focusNextPrevChild(bool) { return false; }
+
+void TfrmStackle::keyPressEvent(QKeyEvent* Event) {
+  Event->accept();
+  Application.Guarded([this, Event] {
+    std::uint16_t Key = VirtualKeyFromQt(Event->key());
+    FormKeyDown(this, Key, ShiftStateFromQt(Event->modifiers()));
+  });
+}
+
+// Closing only marks the program for ending: during a pause the window stays
+// and keeps working until the pause is left and the main loop takes over.
+void TfrmStackle::closeEvent(QCloseEvent* Event) {
+  Event->ignore();
+  Application.Terminate();
+}

@@ -1,0 +1,371 @@
+// The main window in-process: stored settings, scoring, the minute timer,
+// the keys, the pause and the end of a game.
+
+#include "Application.h"
+#include "Keys.h"
+#include "Sound.h"
+#include "uMain.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Single kinds make every new piece predictable.
+const TStringList kBlocks = {"Block;clRed;2;1111"};     // enters at columns 12-13, row 1
+const TStringList kDashes = {"Dash;clRed;3;111"};       // enters at columns 12-14, row 1
+const TStringList kBars = {"Bar;clRed;5;1000010000100001000010000"};  // column 13, rows 1..(-3)
+
+constexpr int kCell = 16;
+constexpr int kColumns = 24, kRows = 32;
+constexpr int kEntryColumn = 12;
+constexpr std::uint32_t kFastTicks = 10;  // ms, so that ticks come while a box is shown
+constexpr int kPatienceMs = 5000;
+constexpr int kBoxDelayMs = 50;
+
+// Records the keys that reach the window.
+struct Window : TfrmStackle {
+  std::vector<int> Keys;
+  void keyPressEvent(QKeyEvent* Event) override {
+    Keys.push_back(Event->key());
+    TfrmStackle::keyPressEvent(Event);
+  }
+};
+
+// Handles events until Done() holds; false when it never did.
+bool WaitUntil(const std::function<bool()>& Done) {
+  QElapsedTimer Clock;
+  Clock.start();
+  while (!Done()) {
+    if (Clock.elapsed() > kPatienceMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+class Game : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Score = Minutes = 0;
+    Paused = BeepOn = false;
+    Application.OnException = [this](const std::string& Message) { Errors.push_back(Message); };
+    OnPlaySound = [this](const std::string& FileName) { Sounds.push_back(FileName); };
+    Form = std::make_unique<Window>();
+  }
+
+  void TearDown() override {
+    Form.reset();
+    Application.OnException = nullptr;
+    OnPlaySound = nullptr;
+    EXPECT_EQ(Errors, std::vector<std::string>{});
+  }
+
+  void Press(std::uint16_t Key) { Form->FormKeyDown(Form.get(), Key, 0); }
+
+  // A new game through the N key, with only the given kinds; the repaint
+  // that follows on screen shows its first piece.
+  void PlayWith(const TStringList& Kinds) {
+    Form->Stackle1->StopGame();
+    Form->Stackle1->GetPieces() = Kinds;
+    Press('N');
+    Form->Stackle1->Paint();
+  }
+
+  void Tick() { Form->Timer1Timer(Form->Timer1); }
+
+  QRgb CellColor(int Column, int Row) {
+    return Form->Stackle1->Canvas().Image().pixel((Column - 1) * kCell + kCell / 2, (Row - 1) * kCell + kCell / 2) &
+           RGB_MASK;
+  }
+
+  // The cells that are not black, as a rectangle in board cells (1-based).
+  QRect FilledCells() {
+    QRect Box;
+    for (int X = 1; X <= kColumns; ++X)
+      for (int Y = 1; Y <= kRows; ++Y)
+        if (CellColor(X, Y) != 0) Box |= QRect(X, Y, 1, 1);
+    return Box;
+  }
+
+  // Runs Action inside the pause that P starts; Action is to end it. A
+  // pause that does not end in time is ended here, as a failure.
+  void DuringPause(const std::function<void()>& Action) {
+    QTimer::singleShot(0, Form.get(), Action);
+    QTimer Rescue;
+    Rescue.setSingleShot(true);
+    QObject::connect(&Rescue, &QTimer::timeout, [] {
+      ADD_FAILURE() << "the pause did not end";
+      Paused = false;
+    });
+    Rescue.start(kPatienceMs);
+    Press('P');
+    EXPECT_FALSE(Paused);
+  }
+
+  std::unique_ptr<Window> Form;
+  std::vector<std::string> Errors;
+  std::vector<std::string> Sounds;
+};
+
+TEST_F(Game, WindowIsBuiltFromItsStoredSettings) {
+  EXPECT_EQ(Form->windowTitle(), "Plumo");
+  EXPECT_EQ(Form->size(), QSize(386, 555));
+  EXPECT_EQ(Form->minimumSize(), Form->maximumSize());
+  EXPECT_FALSE(Form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(Form->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(Form->windowIcon().pixmap(32, 32).isNull());
+  EXPECT_EQ(Form->Stackle1->geometry(), QRect(-1, -1, 385, 513));
+  EXPECT_EQ(Form->Stackle1->PieceCount(), 10);
+  EXPECT_EQ(Form->Stackle1->GetPieces()[9], "Forward Slash;$008000FF;3;001010100");
+  EXPECT_EQ(Form->Panel1->geometry(), QRect(0, 514, 386, 41));
+  EXPECT_EQ(Form->st->geometry(), QRect(2, 2, 187, 33));
+  EXPECT_EQ(Form->td->geometry(), QRect(193, 2, 187, 33));
+  EXPECT_EQ(Form->st->Caption(), "Score = 0");
+  EXPECT_EQ(Form->td->Caption(), "0 Minutes");
+  EXPECT_EQ(Form->Timer1->Interval(), 1000u);
+  EXPECT_EQ(Form->Timer2->Interval(), 60000u);
+  EXPECT_TRUE(Form->Timer1->Enabled() && Form->Timer2->Enabled());
+  // The game runs from the start.
+  EXPECT_TRUE(Form->Stackle1->CanMove(0, 1));
+  // Nothing inside the window can take the focus away from it.
+  for (const QWidget* Child : Form->findChildren<QWidget*>()) EXPECT_EQ(Child->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(Game, ProgramDirectoryEndsWithASeparator) {
+  EXPECT_EQ(ProgramDirectory("C:\\Games\\x.exe"), "C:\\Games\\");
+  EXPECT_EQ(ProgramDirectory("/opt/plumo/plumo"), "/opt/plumo/");
+  EXPECT_EQ(AppDir, QCoreApplication::applicationDirPath().toStdString() + "/");
+}
+
+TEST_F(Game, ErrorInFormCreateIsShownAndStopsIt) {
+  Form->Stackle1->StopGame();
+  Form->Stackle1->GetPieces() = {"Empty;clRed;3;000"};
+  Score = 30;
+  Application.Guarded([this] { Form->FormCreate(Form.get()); });
+  EXPECT_EQ(Errors, std::vector<std::string>{"Piece 0 defines an empty matrix: \"000\"."});
+  Errors.clear();
+  EXPECT_EQ(Score, 30);
+  EXPECT_FALSE(Form->Stackle1->CanMove(0, 1));
+}
+
+TEST_F(Game, TwoRowsAtOnceScoreFortyAndPlayTheRowSound) {
+  PlayWith(kBlocks);
+  AppDir = "C:\\Games\\";
+  // Twelve blocks side by side fill the two bottom rows.
+  for (int Block = 0; Block < kColumns / 2; ++Block) {
+    EXPECT_EQ(Score, 0);
+    const int Shift = 1 + 2 * Block - kEntryColumn;
+    for (int Step = 0; Step < std::abs(Shift); ++Step) Press(Shift < 0 ? vkLeft : vkRight);
+    Press(vkDown);
+    Tick();
+  }
+  EXPECT_EQ(Score, 40);
+  EXPECT_EQ(Form->st->Caption(), "Score = 40");
+  EXPECT_EQ(Sounds, std::vector<std::string>{"C:\\Games\\Line Done.wav"});
+  EXPECT_EQ(CellColor(1, kRows), 0u);
+  EXPECT_EQ(CellColor(kColumns, kRows - 1), 0u);
+}
+
+TEST_F(Game, EveryMinuteSpeedsUpUntilTheIntervalIsZero) {
+  const struct {
+    int Minute;
+    std::uint32_t Interval;
+  } Cases[] = {{1, 960}, {3, 880}, {24, 40}, {25, 0}, {26, 0}};
+  int Minute = 0;
+  for (const auto& Case : Cases) {
+    while (Minute < Case.Minute) {
+      Form->tmrGametimer(Form->Timer2);
+      ++Minute;
+    }
+    EXPECT_EQ(Form->Timer1->Interval(), Case.Interval) << "after minute " << Minute;
+    EXPECT_EQ(Form->td->Caption(), std::to_string(Minute) + " Minutes Playing");
+  }
+}
+
+TEST_F(Game, SpeedKeysStopAtTheirBounds) {
+  const struct {
+    std::uint32_t Before;
+    std::uint16_t Key;
+    std::uint32_t After;
+  } Cases[] = {
+      {1000, vkNext, 1000}, {960, vkNext, 1000}, {1000, vkPrior, 960},
+      {40, vkPrior, 0},     {0, vkPrior, 0},     {0, vkNext, 40},
+  };
+  for (const auto& Case : Cases) {
+    Form->Timer1->SetInterval(Case.Before);
+    Press(Case.Key);
+    EXPECT_EQ(Form->Timer1->Interval(), Case.After) << "key " << Case.Key << " at " << Case.Before;
+  }
+  Form->Timer1->SetInterval(1000);
+  for (int Step = 0; Step < 25; ++Step) Press(vkPrior);
+  EXPECT_EQ(Form->Timer1->Interval(), 0u);
+}
+
+// Real key events, with and without modifiers and auto-repeat, in cells of
+// a three-cell dash that enters at columns 12-14 of row 1.
+TEST_F(Game, KeysMoveThePieceWhateverTheModifiers) {
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    bool AutoRepeat;
+    QRect Cells;
+  } Cases[] = {
+      {Qt::Key_Left, Qt::NoModifier, false, QRect(11, 1, 3, 1)},
+      {Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, false, QRect(11, 1, 3, 1)},
+      {Qt::Key_Left, Qt::AltModifier, true, QRect(11, 1, 3, 1)},
+      {Qt::Key_Right, Qt::KeypadModifier, false, QRect(13, 1, 3, 1)},
+      {Qt::Key_Up, Qt::NoModifier, false, QRect(14, 1, 1, 3)},
+      {Qt::Key_End, Qt::ShiftModifier, false, QRect(12, 3, 3, 1)},
+      {Qt::Key_Home, Qt::NoModifier, true, QRect(12, 5, 3, 1)},
+      {Qt::Key_Down, Qt::ControlModifier, false, QRect(12, kRows, 3, 1)},
+      {Qt::Key_Tab, Qt::NoModifier, false, QRect(12, 1, 3, 1)},
+      {Qt::Key_Backtab, Qt::ShiftModifier, false, QRect(12, 1, 3, 1)},
+      {Qt::Key_Space, Qt::NoModifier, false, QRect(12, 1, 3, 1)},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(QKeySequence(Case.Key | Case.Modifiers).toString().toStdString());
+    PlayWith(kDashes);
+    ASSERT_EQ(FilledCells(), QRect(12, 1, 3, 1));
+    Form->Keys.clear();
+    QKeyEvent Event(QEvent::KeyPress, Case.Key, Case.Modifiers, QString(), Case.AutoRepeat);
+    QCoreApplication::sendEvent(Form.get(), &Event);
+    EXPECT_EQ(Form->Keys, std::vector<int>{Case.Key});
+    EXPECT_EQ(FilledCells(), Case.Cells);
+  }
+  // Switches act with any modifier too.
+  QKeyEvent Grid(QEvent::KeyPress, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+  QCoreApplication::sendEvent(Form.get(), &Grid);
+  EXPECT_TRUE(Form->Stackle1->DrawGrid());
+  QKeyEvent Beep(QEvent::KeyPress, Qt::Key_B, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(Form.get(), &Beep);
+  EXPECT_TRUE(BeepOn);
+  BeepOn = false;
+}
+
+TEST_F(Game, PauseIgnoresMovesButNotTheOtherKeys) {
+  PlayWith(kDashes);
+  DuringPause([this] {
+    EXPECT_TRUE(Paused);
+    EXPECT_FALSE(Form->Timer1->Enabled());
+    EXPECT_FALSE(Form->Timer2->Enabled());
+    const QImage Before = Form->Stackle1->Canvas().Image();
+    for (std::uint16_t Key : {vkLeft, vkRight, vkUp, vkDown, vkHome, vkEnd}) Press(Key);
+    EXPECT_EQ(Form->Stackle1->Canvas().Image(), Before);
+    // The speed keys change the stopped timer; the grid switch repaints.
+    Press(vkPrior);
+    EXPECT_EQ(Form->Timer1->Interval(), 960u);
+    EXPECT_FALSE(Form->Timer1->Enabled());
+    Press('G');
+    EXPECT_TRUE(Form->Stackle1->DrawGrid());
+    EXPECT_NE(Form->Stackle1->Canvas().Image(), Before);
+    Press('P');
+  });
+  EXPECT_TRUE(Form->Timer1->Enabled());
+  EXPECT_TRUE(Form->Timer2->Enabled());
+  EXPECT_EQ(FilledCells(), QRect(12, 1, 3, 1));
+  Press(vkLeft);
+  EXPECT_EQ(FilledCells(), QRect(11, 1, 3, 1));
+}
+
+// The pause sleeps until an event comes: over its whole length the event
+// loop wakes only a handful of times, where polling would wake thousands.
+TEST_F(Game, PauseSleepsUntilAnEventComes) {
+  constexpr int kPauseMs = 300;
+  constexpr int kMostWakeUps = 20;
+  int WakeUps = 0;
+  const QMetaObject::Connection Counter =
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++WakeUps; });
+  DuringPause([this] { QTimer::singleShot(kPauseMs, Form.get(), [this] { Press('P'); }); });
+  QObject::disconnect(Counter);
+  EXPECT_LE(WakeUps, kMostWakeUps);
+}
+
+TEST_F(Game, NewGameKeyDuringThePauseEndsIt) {
+  PlayWith(kBlocks);
+  Press(vkDown);
+  Tick();
+  ASSERT_NE(CellColor(kEntryColumn, kRows), 0u);
+  Score = 70;
+  Form->tmrGametimer(Form->Timer2);
+  DuringPause([this] { Press('N'); });
+  EXPECT_EQ(Score, 0);
+  EXPECT_EQ(Minutes, 0);
+  EXPECT_EQ(Form->st->Caption(), "Score = 0");
+  // The minutes text waits for the next minute.
+  EXPECT_EQ(Form->td->Caption(), "1 Minutes Playing");
+  EXPECT_EQ(Form->Timer1->Interval(), 1000u);
+  EXPECT_TRUE(Form->Timer1->Enabled() && Form->Timer2->Enabled());
+  EXPECT_EQ(FilledCells(), QRect());
+  Form->Stackle1->Paint();
+  EXPECT_EQ(FilledCells(), QRect(kEntryColumn, 1, 2, 1));
+}
+
+TEST_F(Game, CloseDuringThePauseOnlyMarksTheEnd) {
+  Application.Terminate();
+  ASSERT_TRUE(Application.Terminated());
+  // Closing must neither end the pause nor close the window.
+  Form->show();
+  DuringPause([this] {
+    Press('E');
+    EXPECT_TRUE(Paused);
+    EXPECT_TRUE(Form->isVisible());
+    Press('P');
+  });
+  EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(Game, GameEndShowsTheScoreWhilePiecesKeepSettling) {
+  PlayWith(kBars);
+  AppDir = "/games/";
+  // Six bars of five fill column 1 from row 32 up to row 3; the seventh
+  // cannot enter the board wholly and ends the game.
+  for (int Bar = 0; Bar < 7; ++Bar) {
+    for (int Step = 1; Step < 13; ++Step) Press(vkLeft);
+    Press(vkDown);
+    if (Bar < 6) Tick();
+  }
+  Score = 1234;
+  Form->Timer1->SetInterval(kFastTicks);
+  bool Shown = false;
+  // A timer, unlike a posted call, waits for the box's own event loop.
+  QTimer::singleShot(kBoxDelayMs, Form.get(), [this, &Shown] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(Box, nullptr);
+    Shown = true;
+    EXPECT_EQ(Box->text(), "Game Complete, You Scored (1234)");
+    EXPECT_EQ(Box->windowTitle(), "Plumo");
+    EXPECT_EQ(Box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(Box->defaultButton(), Box->button(QMessageBox::Ok));
+    EXPECT_EQ(Box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(Sounds, std::vector<std::string>{"/games/Game Over.wav"});
+    EXPECT_FALSE(Form->isEnabled());
+    EXPECT_TRUE(Box->isEnabled());
+    Form->Keys.clear();
+    QKeyEvent Grid(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form.get(), &Grid);
+    EXPECT_TRUE(Form->Keys.empty());
+    // Drop ticks go on: the next piece settles where it entered.
+    EXPECT_TRUE(WaitUntil([this] { return CellColor(13, 1) != 0; }));
+    Box->button(QMessageBox::Cancel)->click();
+  });
+  Tick();
+  EXPECT_TRUE(Shown);
+  EXPECT_TRUE(Form->isEnabled());
+  EXPECT_FALSE(Form->Stackle1->CanMove(0, 0));
+  EXPECT_EQ(Sounds.size(), 1u);
+}
+
+}  // namespace

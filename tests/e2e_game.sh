@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Plays the real program under a private X server: it starts, shows its
+# window, moves the piece with the arrows, pauses and resumes with P, and
+# ends with E.
+#   e2e_game.sh PLUMO XWD_PROBE
+set -euo pipefail
+
+plumo=$1
+probe=$2
+
+readonly client_width=386 client_height=555
+readonly well="0 0 384 512"        # the board's cells inside the window
+readonly score_text="4 516 183 29"  # inside the sunken borders of the two texts
+readonly minutes_text="195 516 183 29"
+readonly cell=16
+readonly start_timeout=30           # seconds for the server and the window
+readonly change_timeout=5           # seconds for a key to show on the screen
+readonly still_seconds=2.5          # a paused board must not change for this long
+readonly pause_tries=3              # the P key may still be on its way at first
+readonly exit_timeout=10
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-game.XXXXXX")
+xvfb_pid=""
+plumo_pid=""
+
+stop() {
+  local pid=$1
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  stop "$plumo_pid"
+  stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*" >&2
+  # Keeps the last screenshot to look at.
+  [[ -f "$work/shot.xwd" ]] && "$probe" png "$work/shot.xwd" "$PWD/e2e_game_failure.png" &&
+    echo "last screenshot: $PWD/e2e_game_failure.png" >&2
+  [[ -f "$work/plumo.log" ]] && tail -n 20 "$work/plumo.log" >&2
+  exit 1
+}
+
+# Runs the command until it succeeds, for at most the given seconds.
+retry_for() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    ((tries > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+shot() { xwd -id "$window" -silent >"$work/${1:-shot}.xwd"; }
+
+# The left edge and the top of what is drawn in the well, in pixels.
+piece_origin() {
+  local x y w h
+  read -r x y w h < <("$probe" bbox "$work/${1:-shot}.xwd" $well 000000)
+  [[ "$x" != none ]] || fail "the well shows no piece"
+  echo "$x $y"
+}
+
+# Presses a key and waits until the piece's left edge has moved by the given
+# number of pixels.
+expect_shift() {
+  local key=$1 pixels=$2 before_x before_y after_x after_y
+  shot before
+  read -r before_x before_y < <(piece_origin before)
+  xdotool key --clearmodifiers "$key"
+  local tries=$((change_timeout * 10))
+  while :; do
+    shot
+    read -r after_x after_y < <(piece_origin)
+    ((after_x - before_x == pixels)) && return 0
+    tries=$((tries - 1))
+    ((tries > 0)) || fail "$key moved the piece from x=$before_x to x=$after_x, not by $pixels"
+    sleep 0.1
+  done
+}
+
+# A private X server on a display number that it picks itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+retry_for "$start_timeout" test -s "$work/display" || fail "the X server did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# No sound server: playback stays silent, and none is started on our behalf.
+XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server" "$plumo" >"$work/plumo.log" 2>&1 &
+plumo_pid=$!
+
+retry_for "$start_timeout" xdotool search --name '^Plumo$' || fail "no window titled Plumo"
+window=$(xdotool search --name '^Plumo$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ "$WIDTH x $HEIGHT" == "$client_width x $client_height" ]] ||
+  fail "client area is $WIDTH x $HEIGHT, not $client_width x $client_height"
+xdotool windowfocus --sync "$window"
+
+# The well is black but for the falling piece; both texts show lime letters.
+retry_for "$start_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
+  (( \$('$probe' count '$work/shot.xwd' $score_text 00FF00 96) > 0 ))" || fail "no score text"
+black=$("$probe" count "$work/shot.xwd" $well 000000 0)
+((black > 384 * 512 * 9 / 10)) || fail "the well is not black: $black black pixels"
+for text in "$score_text" "$minutes_text"; do
+  lime=$("$probe" count "$work/shot.xwd" $text 00FF00 96)
+  ((lime > 20)) || fail "no lime letters in the status text at $text"
+done
+
+expect_shift Left $((-cell))
+expect_shift Right "$cell"
+
+# P stops the falling: the window stays the same for a while.
+xdotool key p
+paused=no
+for ((try = 0; try < pause_tries; try++)); do
+  shot still
+  sleep "$still_seconds"
+  shot
+  if [[ $("$probe" diff "$work/still.xwd" "$work/shot.xwd" 0 0 $client_width $client_height) == 0 ]]; then
+    paused=yes
+    break
+  fi
+done
+[[ $paused == yes ]] || fail "the board kept changing after P"
+
+# P again: the piece falls on.
+xdotool key p
+retry_for "$change_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
+  (( \$('$probe' diff '$work/still.xwd' '$work/shot.xwd' $well) > 0 ))" || fail "the piece did not fall after P"
+
+# E ends the program with exit code 0.
+xdotool key e
+for ((tries = exit_timeout * 10; tries > 0; tries--)); do
+  kill -0 "$plumo_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$plumo_pid" 2>/dev/null && fail "the program did not end after E"
+status=0
+wait "$plumo_pid" || status=$?
+plumo_pid=""
+((status == 0)) || fail "the program ended with exit code $status"
+echo "e2e game: passed"
