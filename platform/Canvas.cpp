@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 TCanvas::TCanvas(QWidget* Owner) : FOwner(Owner) {}
 
@@ -36,10 +37,15 @@ void TCanvas::FillDevice(const QRect& Logical, QRgb Rgb) {
   if (Logical.isEmpty()) return;
   const QRect Device = DeviceRect(Logical.left(), Logical.top(), Logical.right() + 1, Logical.bottom() + 1);
   if (Device.isEmpty()) return;
-  for (int Y = Device.top(); Y <= Device.bottom(); ++Y) {
-    auto* Line = reinterpret_cast<QRgb*>(FImage.scanLine(Y));
-    std::fill_n(Line + Device.left(), Device.width(), Rgb);
-  }
+  // One detach for the whole fill: scanLine() would check on every row. The
+  // first row is filled, the others copied from it (cheaper for short rows).
+  uchar* const Bits = FImage.bits();
+  const qsizetype Stride = FImage.bytesPerLine();
+  auto* const First = reinterpret_cast<QRgb*>(Bits + Device.top() * Stride) + Device.left();
+  std::fill_n(First, Device.width(), Rgb);
+  const std::size_t RowBytes = static_cast<std::size_t>(Device.width()) * sizeof(QRgb);
+  for (int Y = Device.top() + 1; Y <= Device.bottom(); ++Y)
+    std::memcpy(reinterpret_cast<QRgb*>(Bits + Y * Stride) + Device.left(), First, RowBytes);
   FPixelCount += static_cast<std::uint64_t>(Device.width()) * static_cast<std::uint64_t>(Device.height());
   FDirty |= Logical;
 }
