@@ -28,6 +28,7 @@ bool TCanvas::Resize(QSize Size, qreal DevicePixelRatio) {
 // pixels also touch on the device, at any pixel ratio.
 QRect TCanvas::DeviceRect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) const {
   const qreal Ratio = FImage.devicePixelRatio();
+  if (Ratio == 1.0) return QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)).intersected(FImage.rect());
   const auto Scale = [Ratio](std::int32_t V) { return static_cast<int>(std::lround(V * Ratio)); };
   const QRect Device(QPoint(Scale(Left), Scale(Top)), QPoint(Scale(Right) - 1, Scale(Bottom) - 1));
   return Device.intersected(FImage.rect());
