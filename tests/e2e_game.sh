@@ -97,8 +97,9 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server" "$plumo" >"$work/plumo.log" 2>&1 &
 plumo_pid=$!
 
-retry_for "$start_timeout" xdotool search --name '^Plumo$' || fail "no window titled Plumo"
-window=$(xdotool search --name '^Plumo$' | head -n 1)
+retry_for "$start_timeout" xdotool search --onlyvisible --name '^Plumo$' || fail "no window titled Plumo"
+window=$(xdotool search --onlyvisible --name '^Plumo$' | head -n 1)
+[[ $(xdotool getwindowname "$window") == Plumo ]] || fail "the window is titled $(xdotool getwindowname "$window")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ "$WIDTH x $HEIGHT" == "$client_width x $client_height" ]] ||
   fail "client area is $WIDTH x $HEIGHT, not $client_width x $client_height"

@@ -1,0 +1,94 @@
+// Starts a program on the X display and measures, from just before it is
+// started, the time until its centred window of 386 x 555 shows lime status
+// text at its bottom; then its peak memory after it has run for a while.
+//   first_frame SETTLE_MS PROGRAM [ARGS...]
+// Prints "first_frame_ms=T peak_kb=K" and stops the program.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWindowWidth = 386, kWindowHeight = 555;
+constexpr QRect kStatusStrip(2, 516, 382, 33);  // inside the window
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+constexpr auto kGiveUp = std::chrono::seconds(30);
+constexpr int kLimeGreen = 200, kLimeOther = 80;
+
+bool ShowsLime(const QImage& Image) {
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) {
+      const QRgb P = Image.pixel(X, Y);
+      if (qGreen(P) >= kLimeGreen && qRed(P) <= kLimeOther && qBlue(P) <= kLimeOther) return true;
+    }
+  return false;
+}
+
+long PeakKilobytes(pid_t Pid) {
+  std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+  std::string Line;
+  while (std::getline(Status, Line))
+    if (Line.rfind("VmHWM:", 0) == 0) return std::strtol(Line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: first_frame SETTLE_MS PROGRAM [ARGS...]\n");
+    return 2;
+  }
+  const auto Settle = std::chrono::milliseconds(std::atoi(argv[1]));
+  QGuiApplication App(argc, argv);
+  QScreen* Screen = QGuiApplication::primaryScreen();
+  const QRect Window(Screen->geometry().center() - QPoint(kWindowWidth / 2 - 1, kWindowHeight / 2 - 1),
+                     QSize(kWindowWidth, kWindowHeight));
+  const QRect Strip = kStatusStrip.translated(Window.topLeft());
+  const auto Grab = [&] {
+    return Screen->grabWindow(0, Strip.x(), Strip.y(), Strip.width(), Strip.height()).toImage();
+  };
+  if (ShowsLime(Grab())) {
+    std::fprintf(stderr, "first_frame: the screen is not empty\n");
+    return 2;
+  }
+
+  const auto Start = std::chrono::steady_clock::now();
+  pid_t Pid = 0;
+  if (posix_spawn(&Pid, argv[2], nullptr, nullptr, argv + 2, environ) != 0) {
+    std::perror("first_frame: cannot start the program");
+    return 2;
+  }
+  auto Shown = Start;
+  while (!ShowsLime(Grab())) {
+    if (std::chrono::steady_clock::now() - Start > kGiveUp || waitpid(Pid, nullptr, WNOHANG) == Pid) {
+      std::fprintf(stderr, "first_frame: no window appeared\n");
+      kill(Pid, SIGTERM);
+      return 1;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  Shown = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(Settle);
+  const long Peak = PeakKilobytes(Pid);
+  kill(Pid, SIGTERM);
+  waitpid(Pid, nullptr, 0);
+  std::printf("first_frame_ms=%.1f peak_kb=%ld\n",
+              std::chrono::duration<double, std::milli>(Shown - Start).count(), Peak);
+  return 0;
+}

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Measures the game against a bare Qt window of the same size with the same
+# two status texts (bare_window), all in one run under a private X server:
+#   - time from start to the first frame on the screen, and peak memory
+#     (medians of RUNS alternating starts of each program);
+#   - wake-ups and CPU time of the game while paused;
+#   - instructions per timer tick, counted by callgrind: the game's drop tick
+#     (a plain fall and one that lands a piece) against the bare window's
+#     1-second tick that writes a text, and one that does nothing.
+#   measure_program.sh BUILD_DIR [RUNS]
+# BUILD_DIR is a build with PLUMO_BUILD_BENCHMARKS=ON (for example the
+# release preset's build-release).
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+runs=${2:-9}
+plumo=$build/app/plumo
+bare=$build/bench/bare_window
+first_frame=$build/bench/first_frame
+
+readonly settle_ms=1500       # running time before the peak memory is read
+readonly paused_seconds=5     # how long the paused game is watched
+readonly start_timeout=120    # seconds for a window to appear (also under valgrind)
+readonly warm_seconds=3       # running time before instructions are counted
+readonly count_seconds=10.5   # counting time: ten or eleven ticks
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-measure.XXXXXX")
+chmod 700 "$work"
+xvfb_pid=""
+program_pid=""
+
+stop() {
+  local pid=$1
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  stop "$program_pid"
+  stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "measure_program: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool valgrind callgrind_control; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+for program in "$plumo" "$bare" "$first_frame"; do
+  [[ -x "$program" ]] || fail "$program is not built (configure with -DPLUMO_BUILD_BENCHMARKS=ON)"
+done
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((tries = 100; tries > 0; tries--)); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || fail "the X server did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+# No sound server, and none started on our behalf.
+export XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+wait_window() {
+  local name=$1
+  timeout "$start_timeout" xdotool search --sync --onlyvisible --name "$name" | head -n 1
+}
+
+# --- start-up time and peak memory --------------------------------------
+echo "Start-up and memory: $runs alternating runs of each program..."
+for ((run = 0; run < runs; run++)); do
+  for name in plumo bare; do
+    program=$plumo
+    [[ $name == bare ]] && program=$bare
+    "$first_frame" "$settle_ms" "$program" >>"$work/$name.startup"
+  done
+done
+for name in plumo bare; do
+  sed -n 's/.*first_frame_ms=\([0-9.]*\).*/\1/p' "$work/$name.startup" | median >"$work/$name.ms"
+  sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' "$work/$name.startup" | median >"$work/$name.kb"
+done
+
+# --- the paused game ----------------------------------------------------
+# Context switches of all its threads, and its CPU time in clock ticks.
+switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+cpu_ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
+
+echo "Paused game: watching for $paused_seconds s..."
+"$plumo" >/dev/null 2>&1 &
+program_pid=$!
+window=$(wait_window '^Plumo$') || fail "no game window"
+xdotool windowfocus --sync "$window" key p
+sleep 1
+switches_before=$(switches "$program_pid")
+cpu_before=$(cpu_ticks "$program_pid")
+sleep "$paused_seconds"
+paused_switches=$(($(switches "$program_pid") - switches_before))
+paused_cpu=$(($(cpu_ticks "$program_pid") - cpu_before))
+stop "$program_pid"
+program_pid=""
+
+# --- instructions per tick ----------------------------------------------
+# Calls of the named function in a callgrind dump written without name
+# compression.
+calls_to() {
+  awk -v name="$1" '/^cfn=/ { callee = substr($0, 5) } /^calls=/ { if (callee == name) { split($0, f, "[= ]"); n += f[2] } }
+                    END { print n + 0 }' "$2"
+}
+total_instructions() { awk '/^totals:/ { print $2 }' "$1"; }
+
+# Runs a program under callgrind with counting off, turns counting on for a
+# while once its window is up, and writes the dump to $work/NAME.cg.
+# After the window appears, BEFORE (a function) may act on it.
+count_ticks() {
+  local name=$1 title=$2 before=$3
+  shift 3
+  valgrind --tool=callgrind --instr-atstart=no --compress-strings=no --compress-pos=no \
+    --callgrind-out-file="$work/$name.out" "$@" >"$work/$name.log" 2>&1 &
+  program_pid=$!
+  local window
+  window=$(wait_window "$title") || fail "no window for $name"
+  sleep "$warm_seconds"
+  "$before" "$window"
+  callgrind_control -i on "$program_pid" >/dev/null 2>&1
+  sleep "$count_seconds"
+  callgrind_control -d "$program_pid" >/dev/null 2>&1
+  callgrind_control -i off "$program_pid" >/dev/null 2>&1
+  stop "$program_pid"
+  program_pid=""
+  mv "$work/$name.out.1" "$work/$name.cg"
+}
+
+nothing() { :; }
+# Drops the piece to rest on the floor: the first tick counted lands it.
+drop_piece() { xdotool windowfocus --sync "$1" key Down; sleep 0.5; }
+
+echo "Instructions per tick: callgrind (this takes a few minutes)..."
+count_ticks plumo '^Plumo$' nothing "$plumo"
+count_ticks landing '^Plumo$' drop_piece "$plumo"
+count_ticks bare '^Bare$' nothing "$bare"
+count_ticks idle '^Bare$' nothing "$bare" --idle
+
+per_tick() {
+  local name=$1 function=$2 ticks
+  ticks=$(calls_to "$function" "$work/$name.cg")
+  ((ticks > 0)) || fail "no ticks counted for $name"
+  echo $(($(total_instructions "$work/$name.cg") / ticks)) "$ticks"
+}
+read -r plumo_tick plumo_ticks < <(per_tick plumo 'TZarvoStackle::MoveDown()')
+read -r landing_total landing_ticks < <(per_tick landing 'TZarvoStackle::MoveDown()')
+read -r bare_tick bare_ticks < <(per_tick bare 'BareWindowTick(QLabel*, int&, bool)')
+read -r idle_tick idle_ticks < <(per_tick idle 'BareWindowTick(QLabel*, int&, bool)')
+# The landing run holds one landing tick among plain ones.
+landing_tick=$((landing_total * landing_ticks - plumo_tick * (landing_ticks - 1)))
+
+plumo_ms=$(cat "$work/plumo.ms") bare_ms=$(cat "$work/bare.ms")
+plumo_kb=$(cat "$work/plumo.kb") bare_kb=$(cat "$work/bare.kb")
+cat <<REPORT
+
+                          game        bare window   ratio   target
+start to first frame      ${plumo_ms} ms    ${bare_ms} ms      $(ratio "$plumo_ms" "$bare_ms")    <= 1.1
+peak memory               ${plumo_kb} kB    ${bare_kb} kB     $(ratio "$plumo_kb" "$bare_kb")    <= 1.1
+paused ${paused_seconds} s: ${paused_switches} context switches, ${paused_cpu} clock ticks of CPU (target: 0 and 0)
+instructions per tick:
+  drop tick (fall)        ${plumo_tick}  (${plumo_ticks} ticks)
+  drop tick (landing)     ${landing_tick}
+  bare tick, text update  ${bare_tick}  (${bare_ticks} ticks)   fall/bare: $(ratio "$plumo_tick" "$bare_tick")  (target <= 1.5)
+  bare tick, no work      ${idle_tick}  (${idle_ticks} ticks)   fall/idle: $(ratio "$plumo_tick" "$idle_tick")
+REPORT
