@@ -7,12 +7,17 @@
 //
 // PLUMO_SOAK_OPERATIONS overrides the number of operations (the sanitizer run
 // uses fewer, since it is several times slower).
+//
+// A second, shorter run plays on a shown board and checks that the window
+// always ends up showing what the board drew.
 
 #include "BoardProbe.h"
 #include "Exception.h"
 #include "Random.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -434,4 +439,43 @@ TEST(Soak, RandomPlayKeepsTheBoardSound) {
   EXPECT_GT(T.Rows, 0);
   EXPECT_GT(T.FailedGames, 0);
   EXPECT_GT(T.Swaps, 0);
+}
+
+// Moves redraw only the piece's cells and each paint event copies only the
+// touched area to the window; after every operation and the events it
+// posted, the window must show exactly what the board has drawn.
+TEST(Soak, WindowShowsWhatTheBoardDrew) {
+  constexpr int kOperations = 3000;
+  Probe Board;
+  Board.SetPieces(kLists[0]);
+  Board.show();
+  std::mt19937_64 Gen(kSeed);
+  const auto Pick = [&Gen](int Range) { return static_cast<int>(Gen() % static_cast<std::uint64_t>(Range)); };
+  for (int I = 0; I < kOperations; ++I) {
+    if (!Board.FRunning) {
+      // Between games the well changes size: the platform repaints it whole.
+      Board.SetColumns(static_cast<std::uint8_t>(4 + Pick(12)));
+      Board.SetRows(static_cast<std::uint8_t>(4 + Pick(16)));
+      Board.NewGame();
+      SetRandSeed(Gen());
+    }
+    switch (Pick(9)) {
+      case 0: Board.MoveLeft(); break;
+      case 1: Board.MoveRight(); break;
+      case 2: Board.Rotate(1); break;
+      case 3: Board.Rotate(0); break;
+      case 4: Board.Drop(); break;
+      case 5: Board.SetDrawGrid(Pick(2) == 0); break;
+      default: Board.MoveDown();
+    }
+    QCoreApplication::processEvents();
+    const QImage Screen =
+        QGuiApplication::primaryScreen()->grabWindow(Board.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& Drawn = Board.Canvas().Image();
+    ASSERT_EQ(Screen.size(), Drawn.size());
+    for (int Y = 0; Y < Drawn.height(); ++Y)
+      for (int X = 0; X < Drawn.width(); ++X)
+        ASSERT_EQ(Screen.pixel(X, Y) & 0xFFFFFFu, Drawn.pixel(X, Y) & 0xFFFFFFu)
+            << "pixel " << X << ", " << Y << " after operation " << I;
+  }
 }
