@@ -91,6 +91,9 @@ void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
 
 void TCanvas::Flush() {
   if (FHoldFlush || FDirty.isEmpty()) return;
-  if (FOwner != nullptr) FOwner->update(FDirty);
+  // One rectangle for all that is not on screen yet: Qt copies a rectangle
+  // much faster than a region made of several.
+  FPending |= FDirty;
+  if (FOwner != nullptr) FOwner->update(FPending);
   FDirty = QRect();
 }

@@ -34,6 +34,8 @@ public:
   // While held, Flush() does nothing: the owner is showing everything anyway.
   void HoldFlush(bool Value) { FHoldFlush = Value; }
   void DiscardDirty() { FDirty = QRect(); }
+  // The owner has shown what it was asked to.
+  void Shown() { FPending = QRect(); }
 
   // Matches the image to a logical size at a device pixel ratio; true when it
   // had to be rebuilt (its content is then undefined until the next paint).
@@ -51,6 +53,7 @@ private:
   QWidget* FOwner;
   QImage FImage;
   QRect FDirty;
+  QRect FPending;
   bool FHoldFlush = false;
   TColor FBrushColor = clWhite;
   TColor FPenColor = clBlack;

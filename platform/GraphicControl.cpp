@@ -42,6 +42,7 @@ void TGraphicControl::paintEvent(QPaintEvent* Event) {
     Surface.HoldFlush(false);
     Surface.DiscardDirty();
   }
+  Surface.Shown();
   const QRect Target = Event->rect();
   const qreal Ratio = Surface.Image().devicePixelRatio();
   const QRectF Source(Target.x() * Ratio, Target.y() * Ratio, Target.width() * Ratio, Target.height() * Ratio);
