@@ -61,28 +61,28 @@ retry_for() {
 
 shot() { xwd -id "$window" -silent >"$work/${1:-shot}.xwd"; }
 
-# The left edge and the top of what is drawn in the well, in pixels.
-piece_origin() {
-  local x y w h
-  read -r x y w h < <("$probe" bbox "$work/${1:-shot}.xwd" $well 000000)
-  [[ "$x" != none ]] || fail "the well shows no piece"
-  echo "$x $y"
+# The bounds of what is drawn in the well, in pixels: "X Y W H".
+piece_bounds() {
+  local bounds
+  bounds=$("$probe" bbox "$work/${1:-shot}.xwd" $well 000000)
+  [[ "$bounds" != none ]] || fail "the well shows no piece"
+  echo "$bounds"
 }
 
-# Presses a key and waits until the piece's left edge has moved by the given
-# number of pixels.
+# Presses a key and waits until the piece, of the same width, has moved
+# sideways by the given number of pixels (it may fall meanwhile).
 expect_shift() {
-  local key=$1 pixels=$2 before_x before_y after_x after_y
+  local key=$1 pixels=$2 x0 y0 w0 h0 x y w h
   shot before
-  read -r before_x before_y < <(piece_origin before)
+  read -r x0 y0 w0 h0 < <(piece_bounds before)
   xdotool key --clearmodifiers "$key"
   local tries=$((change_timeout * 10))
   while :; do
     shot
-    read -r after_x after_y < <(piece_origin)
-    ((after_x - before_x == pixels)) && return 0
+    read -r x y w h < <(piece_bounds)
+    ((x - x0 == pixels && w == w0)) && return 0
     tries=$((tries - 1))
-    ((tries > 0)) || fail "$key moved the piece from x=$before_x to x=$after_x, not by $pixels"
+    ((tries > 0)) || fail "$key moved the piece from x=$x0 (width $w0) to x=$x (width $w), not by $pixels"
     sleep 0.1
   done
 }
@@ -114,6 +114,17 @@ for text in "$score_text" "$minutes_text"; do
   lime=$("$probe" count "$work/shot.xwd" $text 00FF00 96)
   ((lime > 20)) || fail "no lime letters in the status text at $text"
 done
+
+# Home brings the whole piece into the well, so that its width stays the
+# same while it falls on.
+xdotool key Home
+for ((tries = change_timeout * 10; tries > 0; tries--)); do
+  shot
+  read -r x y w h < <(piece_bounds)
+  ((y >= cell)) && break
+  sleep 0.1
+done
+((y >= cell)) || fail "Home did not bring the piece down"
 
 expect_shift Left $((-cell))
 expect_shift Right "$cell"
