@@ -313,15 +313,17 @@ TEST_F(Game, NewGameKeyDuringThePauseEndsIt) {
   EXPECT_EQ(FilledCells(), QRect(kEntryColumn, 1, 2, 1));
 }
 
+// Closing marks the program for ending (for good: no test runs the main
+// loop), but neither ends the pause nor closes the window.
 TEST_F(Game, CloseDuringThePauseOnlyMarksTheEnd) {
-  Application.Terminate();
-  ASSERT_TRUE(Application.Terminated());
-  // Closing must neither end the pause nor close the window.
   Form->show();
   DuringPause([this] {
     Press('E');
+    EXPECT_TRUE(Application.Terminated());
     EXPECT_TRUE(Paused);
     EXPECT_TRUE(Form->isVisible());
+    Press(vkPrior);
+    EXPECT_EQ(Form->Timer1->Interval(), 960u);
     Press('P');
   });
   EXPECT_TRUE(Form->isVisible());
