@@ -1,7 +1,11 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps build
+.PHONY: run test deps build test-asan fuzz-build fuzz bench
+
+# `make test` fuzzes for FUZZ_RUNS executions; `make fuzz` for FUZZ_SECONDS.
+FUZZ_RUNS ?= 2000
+FUZZ_SECONDS ?= 600
 
 deps:
 	@scripts/install-deps
@@ -15,3 +19,26 @@ run: build
 
 test: build
 	@ctest --preset default -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory fuzz-build
+	@fuzz/run.sh runs $(FUZZ_RUNS)
+
+# Unit and in-process tests under the address and undefined-behaviour
+# sanitizers; the end-to-end tests (label e2e) are left out.
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+fuzz-build: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target board_fuzz
+
+fuzz: fuzz-build
+	@fuzz/run.sh seconds $(FUZZ_SECONDS)
+
+# Benchmarks and instruction counts of the Release build.
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@bench/run.sh
