@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the board fuzz target from the fuzz preset on the seed corpus.
 #   fuzz/run.sh runs N      N executions; what it finds new is thrown away
-#   fuzz/run.sh seconds S   S seconds; new inputs are kept in build-fuzz/corpus
+#   fuzz/run.sh seconds S   S seconds; new inputs are kept in build-fuzz/corpus,
+#                           the log in build-fuzz/fuzz.log
 # Inputs that fail are written to build-fuzz/ as crash-<hash> (or leak-, timeout-).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,11 +15,13 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 case "${1:-}" in
   runs)
     found=$(mktemp -d)
-    trap 'rm -rf "$found"' EXIT
+    log=$found.log
+    trap 'rm -rf "$found" "$log"' EXIT
     limit=(-runs="$2")
     ;;
   seconds)
     found=$root/build-fuzz/corpus
+    log=$root/build-fuzz/fuzz.log
     mkdir -p "$found"
     limit=(-max_total_time="$2")
     ;;
@@ -28,10 +31,9 @@ case "${1:-}" in
     ;;
 esac
 
-log=$root/build-fuzz/fuzz.log
 if "$fuzzer" "${limit[@]}" -max_len=4096 -dict="$root/fuzz/board.dict" -print_final_stats=1 \
     -artifact_prefix="$root/build-fuzz/" "$found" "$root/fuzz/corpus" >"$log" 2>&1; then
-  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" | sed 's/^/fuzz: /'
+  grep -a -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" | sed 's/^/fuzz: /'
 else
   cat "$log"
   echo "fuzz: failed; the input is in build-fuzz/ (see above)" >&2
