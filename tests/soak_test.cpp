@@ -127,35 +127,41 @@ private:
     return Scratch.PieceCount();
   }
 
+  struct Choice {
+    std::int32_t Weight;
+    void (Soak::*Operation)();
+  };
+  static constexpr double kNewGameAfterTheEnd = 0.05;
+
   void Step() {
+    // Operations and their relative weights; the odd ones are rare, so that
+    // games last long enough to fill rows.
+    static constexpr std::array<Choice, 12> kChoices = {{
+        {406, &Soak::Gravity},
+        {160, &Soak::ShiftLeft},
+        {160, &Soak::ShiftRight},
+        {110, &Soak::TurnClockwise},
+        {30, &Soak::TurnBack},
+        {100, &Soak::Drop},
+        {15, &Soak::WriteLook},
+        {10, &Soak::TryLockedWrites},
+        {5, &Soak::Repaint},
+        {2, &Soak::SwapWhileRunning},
+        {1, &Soak::Stop},
+        {1, &Soak::NewGame},
+    }};
     FReportedRows = 0;
     FExpectedRows = 0;
     FGameEnds = 0;
     FPainted = false;
-    if (!Board.FRunning && Chance(0.05)) return NewGame();
-    const std::int32_t Roll = Pick(1000);
-    if (Roll < 400) return Gravity();
-    if (Roll < 560) return Shift(-1);
-    if (Roll < 720) return Shift(1);
-    if (Roll < 830) return Turn(1);
-    if (Roll < 860) return Turn(0);
-    if (Roll < 960) return Drop();
-    if (Roll < 975) return WriteLook();
-    if (Roll < 985) return Board.FRunning ? TryLockedWrites() : Gravity();
-    if (Roll < 990) {
-      FLastOperation = "Paint";
-      Board.Paint();
-      FPainted = true;
-      return;
+    if (!Board.FRunning && Chance(kNewGameAfterTheEnd)) return NewGame();
+    std::int32_t Total = 0;
+    for (const Choice& C : kChoices) Total += C.Weight;
+    std::int32_t Roll = Pick(Total);
+    for (const Choice& C : kChoices) {
+      if (Roll < C.Weight) return (this->*C.Operation)();
+      Roll -= C.Weight;
     }
-    if (Roll < 992) return Board.FRunning && !FSwappedThisGame ? SwapWhileRunning() : Gravity();
-    if (Roll < 993) {
-      FLastOperation = "StopGame";
-      Board.StopGame();
-      return;
-    }
-    if (Roll < 994) return NewGame();
-    Gravity();
   }
 
   // --- the model ----------------------------------------------------------
@@ -253,6 +259,22 @@ private:
     if (FGameEnds > 0) ++FCounts.GameEnds;
   }
 
+  void ShiftLeft() { Shift(-1); }
+  void ShiftRight() { Shift(1); }
+  void TurnClockwise() { Turn(1); }
+  void TurnBack() { Turn(0); }
+
+  void Repaint() {
+    FLastOperation = "Paint";
+    Board.Paint();
+    FPainted = true;
+  }
+
+  void Stop() {
+    FLastOperation = "StopGame";
+    Board.StopGame();
+  }
+
   void Shift(std::int32_t DX) {
     FLastOperation = DX < 0 ? "MoveLeft" : "MoveRight";
     const std::int32_t X = Board.FPieceX;
@@ -295,6 +317,7 @@ private:
   // Size and definition writers are ignored while a game runs. (Between
   // games they take effect; NewGame writes them then.)
   void TryLockedWrites() {
+    if (!Board.FRunning) return Gravity();
     FLastOperation = "size and definition writes";
     const auto Rows = Board.Rows(), Columns = Board.Columns(), Block = Board.BlockSize();
     const TStringList Pieces = Board.GetPieces();
@@ -315,6 +338,7 @@ private:
   // The definition list may be edited during a game; the next InitPieces
   // reads it. Cells of kinds that are then no longer loaded keep their value.
   void SwapWhileRunning() {
+    if (!Board.FRunning || FSwappedThisGame) return Gravity();
     FLastOperation = "InitPieces while running";
     FSwappedThisGame = true;
     ++FCounts.Swaps;
