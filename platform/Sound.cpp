@@ -1,137 +1,50 @@
 #include "Sound.h"
 
-#include "Wave.h"
+#include "AudioOutput.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QPointer>
-
-#include <map>
-#include <optional>
+#include <QLibrary>
 
 std::function<void(const std::string& FileName)> OnPlaySound;
 
 namespace {
 
-// The alert: a short soft A5.
-constexpr double kAlertFrequency = 880.0;
-constexpr double kAlertSeconds = 0.18;
-constexpr double kAlertVolume = 0.5;
-// Larger files are no short sound; they give the alert rather than being
-// read into memory.
-constexpr qint64 kMaxWaveBytes = 16 * 1024 * 1024;
-// Files kept read; beyond this, one is forgotten (and read again when needed).
-constexpr std::size_t kMaxKeptFiles = 16;
-
-// A sound ready for the audio device.
-struct TSound {
-  QAudioFormat Format;
-  QByteArray Samples;
+// The functions of the audio output module, or none when it did not load.
+struct TAudioOutput {
+  TAudioPlayFile PlayFile = nullptr;
+  TAudioBeep Beep = nullptr;
 };
 
-std::optional<TSound> ToSound(const std::optional<TWaveSound>& Wave) {
-  if (!Wave) return std::nullopt;
-  static constexpr QAudioFormat::SampleFormat kFormats[] = {QAudioFormat::UInt8, QAudioFormat::Int16,
-                                                            QAudioFormat::Int32, QAudioFormat::Float};
-  TSound Sound;
-  Sound.Format.setSampleRate(Wave->SampleRate);
-  Sound.Format.setChannelCount(Wave->Channels);
-  Sound.Format.setSampleFormat(kFormats[static_cast<int>(Wave->Type)]);
-  Sound.Samples = QByteArray(Wave->Samples.data(), static_cast<qsizetype>(Wave->Samples.size()));
-  return Sound;
+// Loads the module from the program's own (real) directory and nowhere else,
+// so that no code is taken from a search path or the environment. A module
+// that is missing or incomplete means silence, with one warning.
+TAudioOutput LoadAudioOutput() {
+  const QString Path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(PLUMO_AUDIO_MODULE));
+  if (!QFileInfo::exists(Path)) {
+    qWarning("No sound: %s is missing", qUtf8Printable(QDir::toNativeSeparators(Path)));
+    return {};
+  }
+  QLibrary Module(Path);
+  TAudioOutput Output;
+  if (Module.load()) {
+    Output.PlayFile = reinterpret_cast<TAudioPlayFile>(Module.resolve(kAudioPlayFileSymbol));
+    Output.Beep = reinterpret_cast<TAudioBeep>(Module.resolve(kAudioBeepSymbol));
+  }
+  if (!Output.PlayFile || !Output.Beep) {
+    qWarning("No sound: %s", qUtf8Printable(Module.errorString()));
+    return {};
+  }
+  // The module is never unloaded: its sounds live as long as the application.
+  return Output;
 }
 
-// A file as last read: the sound it held, if any, and when it was read.
-struct TKeptFile {
-  QDateTime Modified;
-  qint64 Size = -1;
-  std::optional<TSound> Sound;
-  QPointer<QAudioSink> Playing;
-};
-
-// Plays sounds on the event loop of the thread it lives in. Each file is read
-// and decoded once and played from memory, read afresh only when it changed.
-// The files are decoded here rather than by Qt's sound effect, whose loader
-// never finishes on a cut-short wave and then blocks every later release.
-// Lives as a child of the application object and ends with it.
-class TSoundBank : public QObject {
-public:
-  explicit TSoundBank(QObject* Parent) : QObject(Parent) {
-    FAlert.Sound = ToSound(ReadWave(SynthesizeWave({{kAlertFrequency, 0, kAlertSeconds, kAlertVolume}}, kAlertSeconds)));
-  }
-
-  void Play(const QString& FileName) {
-    const QFileInfo Info(FileName);
-    // Only regular files: a directory, a device or a pipe called *.wav must
-    // neither block nor be read without end.
-    if (!Info.isFile() || Info.size() > kMaxWaveBytes) {
-      PlayAlert();
-      return;
-    }
-    const QString Path = Info.absoluteFilePath();
-    if (FKept.size() >= kMaxKeptFiles && !FKept.contains(Path)) FKept.erase(FKept.begin());
-    TKeptFile& Kept = FKept[Path];
-    if (Kept.Size != Info.size() || Kept.Modified != Info.lastModified()) {
-      Kept.Size = Info.size();
-      Kept.Modified = Info.lastModified();
-      Kept.Sound = ToSound(ReadWave(ReadFile(Path).toStdString()));
-    }
-    if (Kept.Sound)
-      Start(Kept);
-    else
-      PlayAlert();
-  }
-
-  void PlayAlert() { Start(FAlert); }
-
-private:
-  static QByteArray ReadFile(const QString& Path) {
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly)) return {};
-    return File.read(kMaxWaveBytes);
-  }
-
-  // A sound played again while it sounds starts over; different sounds
-  // play together. A new output each time follows the current default device.
-  void Start(TKeptFile& Kept) {
-    if (!Kept.Sound) return;
-    if (Kept.Playing) {
-      Kept.Playing->stop();
-      Kept.Playing->deleteLater();
-    }
-    auto* Sink = new QAudioSink(Kept.Sound->Format, this);
-    auto* Source = new QBuffer(Sink);
-    Source->setData(Kept.Sound->Samples);
-    Source->open(QIODevice::ReadOnly);
-    connect(Sink, &QAudioSink::stateChanged, Sink, [Sink](QAudio::State State) {
-      if (State == QAudio::IdleState) Sink->stop();
-      if (State == QAudio::StoppedState) Sink->deleteLater();
-    });
-    Sink->start(Source);
-    // Without a device the output stops at once, without a signal.
-    if (Sink->state() == QAudio::StoppedState) Sink->deleteLater();
-    Kept.Playing = Sink;
-  }
-
-  std::map<QString, TKeptFile> FKept;
-  TKeptFile FAlert;
-};
-
-QPointer<TSoundBank> Bank;
-
-// The bank of the running application, made on first use; none without one.
-TSoundBank* CurrentBank() {
-  if (!Bank) {
-    QCoreApplication* App = QCoreApplication::instance();
-    if (!App) return nullptr;
-    Bank = new TSoundBank(App);
-  }
-  return Bank;
+// Loaded once, on the first sound; nothing before there is an application.
+const TAudioOutput* AudioOutput() {
+  if (!QCoreApplication::instance()) return nullptr;
+  static const TAudioOutput Output = LoadAudioOutput();
+  return &Output;
 }
 
 }  // namespace
@@ -142,7 +55,8 @@ void PlaySoundAsync(const std::string& FileName) {
       OnPlaySound(FileName);
       return;
     }
-    if (TSoundBank* Sounds = CurrentBank()) Sounds->Play(QFile::decodeName(QByteArray::fromStdString(FileName)));
+    if (const TAudioOutput* Output = AudioOutput(); Output && Output->PlayFile)
+      Output->PlayFile(FileName.data(), FileName.size());
   } catch (...) {
     // The sound call reports nothing; a failure is silence.
   }
@@ -150,7 +64,7 @@ void PlaySoundAsync(const std::string& FileName) {
 
 void Beep() {
   try {
-    if (TSoundBank* Sounds = CurrentBank()) Sounds->PlayAlert();
+    if (const TAudioOutput* Output = AudioOutput(); Output && Output->Beep) Output->Beep();
   } catch (...) {
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The sound call: plays a wave file in the background, and the beep.
 // Playback runs on the event loop of the user-interface thread; both calls
-// return at once and never throw.
+// return at once and never throw. The first of them loads the audio output
+// module from the program's directory; without it, every sound is silence.
 
 #include <functional>
 #include <string>

@@ -1,0 +1,20 @@
+#pragma once
+// The audio output module: the part of the sound call that talks to the audio
+// device. Multimedia pulls in many libraries, so the sound call loads this
+// module from the program's directory when the first sound plays, and
+// start-up stays as quick as a bare window. Plain C functions, so that they
+// can be looked up by name.
+
+#include <cstddef>
+
+extern "C" {
+
+// Plays the wave file named by Size bytes of FileName (local 8-bit encoding),
+// or the alert when it holds no playable wave. Returns at once; never throws.
+using TAudioPlayFile = void (*)(const char* FileName, std::size_t Size);
+// Plays the built-in alert. Returns at once; never throws.
+using TAudioBeep = void (*)();
+}
+
+inline constexpr char kAudioPlayFileSymbol[] = "PlumoAudioPlayFile";
+inline constexpr char kAudioBeepSymbol[] = "PlumoAudioBeep";
