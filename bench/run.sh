@@ -5,12 +5,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build-release/bench
-export QT_QPA_PLATFORM=offscreen
+# The board's programs draw offscreen; measure_program.sh starts its own X server.
+offscreen=(env QT_QPA_PLATFORM=offscreen)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== Wall clock (Google Benchmark), relative to a bare Qt window of the same size"
-"$bin/board_bench" --benchmark_format=csv 2>/dev/null | awk -F, '
+"${offscreen[@]}" "$bin/board_bench" --benchmark_format=csv 2>/dev/null | awk -F, '
   /^"/ {
     name = $1; gsub(/"/, "", name); cpu = $4 + 0; unit = $5; gsub(/"/, "", unit)
     split(name, part, "/"); size = part[2]
@@ -30,7 +31,7 @@ echo "== Wall clock (Google Benchmark), relative to a bare Qt window of the same
 # Measure(), over N runs after a warm-up.
 instructions() {
   local operation=$1 runs=$2 out=$work/$1.out
-  valgrind --tool=callgrind --callgrind-out-file="$out" --collect-atstart=no --toggle-collect=Measure \
+  "${offscreen[@]}" valgrind --tool=callgrind --callgrind-out-file="$out" --collect-atstart=no --toggle-collect=Measure \
     "$bin/board_ops" "$operation" "$runs" >/dev/null 2>&1
   echo $(($(awk '/^summary:/ { print $2 }' "$out") / runs))
 }
