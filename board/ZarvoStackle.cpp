@@ -32,6 +32,22 @@ const TStringList kBuiltInPieces = {
 // hold any Size, and nothing may reach outside the 5 x 5 matrix.
 int UsedSize(std::int64_t Size) { return static_cast<int>(std::clamp<std::int64_t>(Size, 0, kMatrixSide)); }
 
+// A move erases its piece and draws it again; one request to show both
+// instead of one each halves Qt's share of the work.
+class TShowOnce {
+public:
+  explicit TShowOnce(TCanvas& Surface) : FSurface(Surface) { FSurface.HoldFlush(true); }
+  ~TShowOnce() {
+    FSurface.HoldFlush(false);
+    FSurface.Flush();
+  }
+  TShowOnce(const TShowOnce&) = delete;
+  TShowOnce& operator=(const TShowOnce&) = delete;
+
+private:
+  TCanvas& FSurface;
+};
+
 }  // namespace
 
 // --- shape routines -------------------------------------------------------
@@ -186,6 +202,7 @@ std::int32_t TZarvoStackle::MoveDown() {
   // Without loaded kinds there is no piece to settle or to place next.
   if (PieceCount() == 0) return 0;
   if (CanMove(0, 1)) {
+    const TShowOnce Show(Canvas());
     ErasePiece(FPieceX, FPieceY);
     ++FPieceY;
     DrawPiece(FPieceX, FPieceY);
@@ -274,6 +291,7 @@ std::int32_t TZarvoStackle::NextPiece() {
 
 bool TZarvoStackle::MoveLeft() {
   if (!CanMove(-1, 0)) return false;
+  const TShowOnce Show(Canvas());
   ErasePiece(FPieceX, FPieceY);
   --FPieceX;
   DrawPiece(FPieceX, FPieceY);
@@ -282,6 +300,7 @@ bool TZarvoStackle::MoveLeft() {
 
 bool TZarvoStackle::MoveRight() {
   if (!CanMove(1, 0)) return false;
+  const TShowOnce Show(Canvas());
   ErasePiece(FPieceX, FPieceY);
   ++FPieceX;
   DrawPiece(FPieceX, FPieceY);
@@ -298,6 +317,7 @@ bool TZarvoStackle::CanRotate(std::uint8_t Direction) {
 
 void TZarvoStackle::Rotate(std::uint8_t Direction) {
   if (!FCurrent || !CanRotate(Direction)) return;
+  const TShowOnce Show(Canvas());
   ErasePiece(FPieceX, FPieceY);
   FCurrent->Matrix = RotateMatrix(FCurrent->Matrix, static_cast<std::uint8_t>(UsedSize(FCurrent->Size)), Direction);
   DrawPiece(FPieceX, FPieceY);
@@ -307,9 +327,12 @@ bool TZarvoStackle::Drop() {
   if (PieceCount() == 0) return true;
   std::int32_t Distance = 1;
   while (CanMove(0, Distance)) ++Distance;
-  ErasePiece(FPieceX, FPieceY);
-  FPieceY += Distance - 2;
-  DrawPiece(FPieceX, FPieceY);
+  {
+    const TShowOnce Show(Canvas());
+    ErasePiece(FPieceX, FPieceY);
+    FPieceY += Distance - 2;
+    DrawPiece(FPieceX, FPieceY);
+  }
   MoveDown();
   return true;
 }

@@ -14,6 +14,9 @@ void TCanvas::SetBrushColor(TColor Value) { FBrushColor = Value; }
 void TCanvas::SetPenColor(TColor Value) { FPenColor = Value; }
 
 bool TCanvas::Resize(QSize Size, qreal DevicePixelRatio) {
+  // Asked before every drawing operation, so the usual answer comes first.
+  if (Size == FLogicalSize && DevicePixelRatio == FImage.devicePixelRatio()) return false;
+  FLogicalSize = Size;
   const QSize Device(static_cast<int>(std::lround(Size.width() * DevicePixelRatio)),
                      static_cast<int>(std::lround(Size.height() * DevicePixelRatio)));
   if (FImage.size() == Device && FImage.devicePixelRatio() == DevicePixelRatio) return false;
@@ -90,7 +93,7 @@ void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
 }
 
 void TCanvas::Flush() {
-  if (FHoldFlush || FDirty.isEmpty()) return;
+  if (FHoldFlush > 0 || FDirty.isEmpty()) return;
   // One rectangle for all that is not on screen yet: Qt copies a rectangle
   // much faster than a region made of several.
   FPending |= FDirty;

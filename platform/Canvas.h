@@ -31,8 +31,9 @@ public:
 
   // Shows on screen what was drawn since the last flush.
   void Flush();
-  // While held, Flush() does nothing: the owner is showing everything anyway.
-  void HoldFlush(bool Value) { FHoldFlush = Value; }
+  // While held, Flush() does nothing: the holder shows everything at its end.
+  // Holds nest.
+  void HoldFlush(bool Value) { FHoldFlush += Value ? 1 : -1; }
   void DiscardDirty() { FDirty = QRect(); }
   // The owner has shown what it was asked to.
   void Shown() { FPending = QRect(); }
@@ -52,9 +53,10 @@ private:
 
   QWidget* FOwner;
   QImage FImage;
+  QSize FLogicalSize;
   QRect FDirty;
   QRect FPending;
-  bool FHoldFlush = false;
+  int FHoldFlush = 0;
   TColor FBrushColor = clWhite;
   TColor FPenColor = clBlack;
   std::int32_t FPenWidth = 1;

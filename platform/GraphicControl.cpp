@@ -7,14 +7,15 @@
 
 #include <algorithm>
 
-TGraphicControl::TGraphicControl(QWidget* AOwner) : QWidget(AOwner), FCanvas(this) {
+TGraphicControl::TGraphicControl(QWidget* AOwner)
+    : QWidget(AOwner), FCanvas(this), FPixelRatio(devicePixelRatioF()) {
   // The canvas covers every pixel, so Qt need not clear the background first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
 }
 
 TCanvas& TGraphicControl::Canvas() {
-  if (FCanvas.Resize(size(), devicePixelRatioF())) FNeedsPaint = true;
+  if (FCanvas.Resize(size(), FPixelRatio)) FNeedsPaint = true;
   return FCanvas;
 }
 
@@ -28,11 +29,13 @@ void TGraphicControl::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int3
 
 void TGraphicControl::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
+  FPixelRatio = devicePixelRatioF();
   FNeedsPaint = true;
   update();
 }
 
 void TGraphicControl::paintEvent(QPaintEvent* Event) {
+  FPixelRatio = devicePixelRatioF();
   TCanvas& Surface = Canvas();
   if (FNeedsPaint) {
     FNeedsPaint = false;

@@ -33,5 +33,8 @@ protected:
 
 private:
   TCanvas FCanvas;
+  // Asking the widget costs more than a small move draws; it is read again
+  // when Qt resizes or paints, which it does after any change of screen.
+  qreal FPixelRatio;
   bool FNeedsPaint = true;
 };
