@@ -11,6 +11,7 @@
 # BUILD_DIR is a build with PLUMO_BUILD_BENCHMARKS=ON (for example the
 # release preset's build-release).
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/harness.sh"
 
 build=$(cd "$1" && pwd)
 runs=${2:-9}
@@ -29,16 +30,9 @@ chmod 700 "$work"
 xvfb_pid=""
 program_pid=""
 
-stop() {
-  local pid=$1
-  [[ -n "$pid" ]] || return 0
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
-  stop "$program_pid"
-  stop "$xvfb_pid"
+  stop_pid "$program_pid"
+  stop_pid "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -56,14 +50,7 @@ for program in "$plumo" "$bare" "$first_frame"; do
   [[ -x "$program" ]] || fail "$program is not built (configure with -DPLUMO_BUILD_BENCHMARKS=ON)"
 done
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((tries = 100; tries > 0; tries--)); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "the X server did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_private_xvfb "$work" 10 || fail "the X server did not start"
 # No sound server, and none started on our behalf.
 export XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server"
 
@@ -105,7 +92,7 @@ cpu_before=$(cpu_ticks "$program_pid")
 sleep "$paused_seconds"
 paused_switches=$(($(switches "$program_pid") - switches_before))
 paused_cpu=$(($(cpu_ticks "$program_pid") - cpu_before))
-stop "$program_pid"
+stop_pid "$program_pid"
 program_pid=""
 
 # --- instructions per tick ----------------------------------------------
@@ -134,7 +121,7 @@ count_ticks() {
   sleep "$count_seconds"
   callgrind_control -d "$program_pid" >/dev/null 2>&1
   callgrind_control -i off "$program_pid" >/dev/null 2>&1
-  stop "$program_pid"
+  stop_pid "$program_pid"
   program_pid=""
   mv "$work/$name.out.1" "$work/$name.cg"
 }

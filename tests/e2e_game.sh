@@ -4,6 +4,7 @@
 # ends with E.
 #   e2e_game.sh PLUMO XWD_PROBE
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/harness.sh"
 
 plumo=$1
 probe=$2
@@ -23,16 +24,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-game.XXXXXX")
 xvfb_pid=""
 plumo_pid=""
 
-stop() {
-  local pid=$1
-  [[ -n "$pid" ]] || return 0
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
-  stop "$plumo_pid"
-  stop "$xvfb_pid"
+  stop_pid "$plumo_pid"
+  stop_pid "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,17 +41,6 @@ fail() {
   exit 1
 }
 
-# Runs the command until it succeeds, for at most the given seconds.
-retry_for() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    ((tries > 0)) || return 1
-    sleep 0.1
-  done
-}
 
 shot() { xwd -id "$window" -silent >"$work/${1:-shot}.xwd"; }
 
@@ -88,10 +71,7 @@ expect_shift() {
 }
 
 # A private X server on a display number that it picks itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-retry_for "$start_timeout" test -s "$work/display" || fail "the X server did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_private_xvfb "$work" "$start_timeout" || fail "the X server did not start"
 
 # No sound server: playback stays silent, and none is started on our behalf.
 XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server" "$plumo" >"$work/plumo.log" 2>&1 &

@@ -6,6 +6,7 @@
 # HELPER is the sound_e2e_helper program, WAVE_DIR the directory holding the
 # game's "Line Done.wav" and "Game Over.wav".
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/harness.sh"
 
 helper=$1
 wave_dir=$2
@@ -25,16 +26,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-sound.XXXXXX")
 server_pid=""
 recorder_pid=""
 
-stop() {
-  local pid=$1
-  [[ -n "$pid" ]] || return 0
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
-  stop "$recorder_pid"
-  stop "$server_pid"
+  stop_pid "$recorder_pid"
+  stop_pid "$server_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,14 +41,7 @@ fail() {
 }
 
 # Waits up to start_timeout seconds for the command to succeed.
-wait_for() {
-  local tries=$((start_timeout * 10))
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    ((tries > 0)) || return 1
-    sleep 0.1
-  done
-}
+wait_for() { retry_for "$start_timeout" "$@"; }
 
 # A server of our own: its own home, runtime directory and socket, no default
 # configuration, one null sink, no autospawn of any other server.

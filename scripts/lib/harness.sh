@@ -1,0 +1,33 @@
+# Shared by the scripts that start servers of their own for tests and
+# measurements. Source it; it defines functions only.
+
+# Stops a process we started, by its id, and reaps it.
+stop_pid() {
+  local pid=$1
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Runs the command until it succeeds, for at most the given seconds.
+retry_for() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    ((tries > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+# Starts a private X server on a display number it picks itself, in the
+# given work directory. Sets xvfb_pid and exports DISPLAY; fails after the
+# given seconds.
+start_private_xvfb() {
+  local work=$1 seconds=$2
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  retry_for "$seconds" test -s "$work/display" || return 1
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
