@@ -127,12 +127,9 @@ count_ticks() {
 }
 
 nothing() { :; }
-# Drops the piece to rest on the floor: the first tick counted lands it.
-drop_piece() { xdotool windowfocus --sync "$1" key Down; sleep 0.5; }
 
 echo "Instructions per tick: callgrind (this takes a few minutes)..."
 count_ticks plumo '^Plumo$' nothing "$plumo"
-count_ticks landing '^Plumo$' drop_piece "$plumo"
 count_ticks bare '^Bare$' nothing "$bare"
 count_ticks idle '^Bare$' nothing "$bare" --idle
 
@@ -143,11 +140,8 @@ per_tick() {
   echo $(($(total_instructions "$work/$name.cg") / ticks)) "$ticks"
 }
 read -r plumo_tick plumo_ticks < <(per_tick plumo 'TZarvoStackle::MoveDown()')
-read -r landing_total landing_ticks < <(per_tick landing 'TZarvoStackle::MoveDown()')
 read -r bare_tick bare_ticks < <(per_tick bare 'BareWindowTick(QLabel*, int&, bool)')
 read -r idle_tick idle_ticks < <(per_tick idle 'BareWindowTick(QLabel*, int&, bool)')
-# The landing run holds one landing tick among plain ones.
-landing_tick=$((landing_total * landing_ticks - plumo_tick * (landing_ticks - 1)))
 
 plumo_ms=$(cat "$work/plumo.ms") bare_ms=$(cat "$work/bare.ms")
 plumo_kb=$(cat "$work/plumo.kb") bare_kb=$(cat "$work/bare.kb")
@@ -159,7 +153,6 @@ peak memory               ${plumo_kb} kB    ${bare_kb} kB     $(ratio "$plumo_kb
 paused ${paused_seconds} s: ${paused_switches} context switches, ${paused_cpu} clock ticks of CPU (target: 0 and 0)
 instructions per tick:
   drop tick (fall)        ${plumo_tick}  (${plumo_ticks} ticks)
-  drop tick (landing)     ${landing_tick}
   bare tick, text update  ${bare_tick}  (${bare_ticks} ticks)   fall/bare: $(ratio "$plumo_tick" "$bare_tick")  (target <= 1.5)
   bare tick, no work      ${idle_tick}  (${idle_ticks} ticks)   fall/idle: $(ratio "$plumo_tick" "$idle_tick")
 REPORT
