@@ -1,9 +1,9 @@
 #pragma once
-// The audio output module: the part of the sound call that talks to the audio
-// device. Multimedia pulls in many libraries, so the sound call loads this
-// module from the program's directory when the first sound plays, and
-// start-up stays as quick as a bare window. Plain C functions, so that they
-// can be looked up by name.
+// The audio output module: the part of the sound call that talks to the sound
+// server. The server's client library pulls in many others, so the sound call
+// loads this module from the program's directory when the first sound plays,
+// and start-up stays as quick as a bare window. Plain C functions, so that
+// they can be looked up by name.
 
 #include <cstddef>
 
