@@ -104,21 +104,21 @@ private:
   // Plays one sound on a stream of its own, closed afterwards so that nothing
   // stays connected (or wakes up) between sounds.
   void PlayOne(const TWaveSound& Sound) {
-    const pa_sample_spec Spec{SampleFormat(Sound.Type), static_cast<std::uint32_t>(Sound.SampleRate),
+    const pa_sample_spec Format{SampleFormat(Sound.Type), static_cast<std::uint32_t>(Sound.SampleRate),
                               static_cast<std::uint8_t>(std::clamp(Sound.Channels, 0, 255))};
-    if (Sound.Channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&Spec)) return;
-    const std::size_t Frame = pa_frame_size(&Spec);
+    if (Sound.Channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&Format)) return;
+    const std::size_t Frame = pa_frame_size(&Format);
     const std::size_t Chunk =
-        std::max<std::size_t>(Frame, pa_usec_to_bytes(kChunkMilliseconds * PA_USEC_PER_MSEC, &Spec) / Frame * Frame);
+        std::max<std::size_t>(Frame, pa_usec_to_bytes(kChunkMilliseconds * PA_USEC_PER_MSEC, &Format) / Frame * Frame);
     pa_buffer_attr Buffer;
     Buffer.maxlength = static_cast<std::uint32_t>(-1);
-    Buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferMilliseconds * PA_USEC_PER_MSEC, &Spec));
+    Buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferMilliseconds * PA_USEC_PER_MSEC, &Format));
     Buffer.prebuf = static_cast<std::uint32_t>(-1);
     Buffer.minreq = static_cast<std::uint32_t>(-1);
     Buffer.fragsize = static_cast<std::uint32_t>(-1);
 
     int Error = 0;
-    pa_simple* Stream = pa_simple_new(nullptr, "Plumo", PA_STREAM_PLAYBACK, nullptr, "game sound", &Spec, nullptr,
+    pa_simple* Stream = pa_simple_new(nullptr, "Plumo", PA_STREAM_PLAYBACK, nullptr, "game sound", &Format, nullptr,
                                       &Buffer, &Error);
     // No sound server: the sound call stays silent, as it reports nothing.
     if (Stream == nullptr) return;
