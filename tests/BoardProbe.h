@@ -22,6 +22,19 @@ struct Probe : TZarvoStackle {
   const TPiece& Loaded(int Index) const { return (*FPieceList)[static_cast<std::size_t>(Index)]; }
 };
 
+// A 3 x 2 board with grid dots and red settled cells at (1,1) and (2,1):
+// small enough to check every pixel of.
+inline bool SetUpSmallGridBoard(Probe& Board) {
+  Board.SetColumns(3);
+  Board.SetRows(2);
+  Board.SetPieces({"A;clRed;1;1"});
+  if (!Board.InitPieces()) return false;
+  Board.Cell(1, 1) = 1;
+  Board.Cell(2, 1) = 1;
+  Board.SetDrawGrid(true);
+  return true;
+}
+
 // Filled cells of a matrix as "c,r" pairs, column by column.
 inline std::vector<std::string> FilledCells(const TShapeMatrix& M) {
   std::vector<std::string> Cells;

@@ -106,13 +106,7 @@ TEST(Surface, ColourWritersRepaintAtOnceSizeWritersDoNot) {
 
 TEST(Drawing, CellsLinesAndGridDots) {
   Probe Board;
-  Board.SetColumns(3);
-  Board.SetRows(2);
-  Board.SetPieces({"A;clRed;1;1"});
-  ASSERT_TRUE(Board.InitPieces());
-  Board.Cell(1, 1) = 1;
-  Board.Cell(2, 1) = 1;
-  Board.SetDrawGrid(true);
+  ASSERT_TRUE(SetUpSmallGridBoard(Board));
   const QImage Image = Grab(Board);
   ASSERT_EQ(Image.size(), QSize(3 * B + 1, 2 * B + 1));
 

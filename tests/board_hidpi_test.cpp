@@ -10,13 +10,7 @@
 
 TEST(HighDpi, CellsAndLinesAreCrisp) {
   Probe Board;
-  Board.SetColumns(3);
-  Board.SetRows(2);
-  Board.SetPieces({"A;clRed;1;1"});
-  ASSERT_TRUE(Board.InitPieces());
-  Board.Cell(1, 1) = 1;
-  Board.Cell(2, 1) = 1;
-  Board.SetDrawGrid(true);
+  ASSERT_TRUE(SetUpSmallGridBoard(Board));
   const QPixmap Shot = Board.grab();
   ASSERT_DOUBLE_EQ(Shot.devicePixelRatio(), 2.0);
   const QImage Image = Shot.toImage().convertToFormat(QImage::Format_RGB32);
