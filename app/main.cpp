@@ -1,11 +1,13 @@
 // Program start: the application, the main window, the event loop.
 
-#include "Application.h"
+#include <plumo/Application.h>
 #include "uMain.h"
 
 #include <QApplication>
 
 #include <memory>
+
+using namespace plumo;
 
 int main(int argc, char* argv[]) {
   QApplication App(argc, argv);

@@ -1,9 +1,9 @@
 #include "uMain.h"
 
-#include "Application.h"
-#include "Keys.h"
-#include "Paths.h"
-#include "Sound.h"
+#include <plumo/Application.h>
+#include <plumo/Keys.h>
+#include <plumo/Paths.h>
+#include <plumo/Sound.h>
 
 #include <QCloseEvent>
 #include <QFont>
@@ -13,6 +13,8 @@
 #include <QScreen>
 
 #include "plumo.xpm"
+
+using namespace plumo;
 
 std::int32_t Score = 0, Minutes = 0;
 bool Paused = false, BeepOn = false;

@@ -2,11 +2,11 @@
 // The main window: the board, the status bar with the score and the minutes
 // played, the drop and minute timers, the sound player, and the keyboard.
 
-#include "Classes.h"
-#include "PlayWav.h"
-#include "StdControls.h"
-#include "Timer.h"
-#include "ZarvoStackle.h"
+#include <plumo/Classes.h>
+#include <plumo/PlayWav.h>
+#include <plumo/StdControls.h>
+#include <plumo/Timer.h>
+#include <plumo/ZarvoStackle.h>
 
 #include <QWidget>
 
@@ -23,16 +23,16 @@ public:
   explicit TfrmStackle(QWidget* AOwner = nullptr);
   ~TfrmStackle() override;
 
-  TZarvoStackle* Stackle1;
-  TPanel* Panel1;
-  TStaticText* st;
-  TStaticText* td;
-  TTimer* Timer1;
-  TTimer* Timer2;
-  TPlayWav* wave;
+  plumo::TZarvoStackle* Stackle1;
+  plumo::TPanel* Panel1;
+  plumo::TStaticText* st;
+  plumo::TStaticText* td;
+  plumo::TTimer* Timer1;
+  plumo::TTimer* Timer2;
+  plumo::TPlayWav* wave;
 
   void FormCreate(QObject* Sender);
-  void FormKeyDown(QObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void FormKeyDown(QObject* Sender, std::uint16_t& Key, plumo::TShiftState Shift);
   void Timer1Timer(QObject* Sender);
   void tmrGametimer(QObject* Sender);
   void Stackle1LineFull(QObject* Sender, std::int32_t Lines);

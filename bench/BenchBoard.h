@@ -2,7 +2,7 @@
 // Boards in the states that the benchmarks measure, shared by the Google
 // Benchmark program and the instruction-count driver.
 
-#include "ZarvoStackle.h"
+#include <plumo/ZarvoStackle.h>
 
 #include <QCoreApplication>
 #include <QPaintEvent>
@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <cstdint>
+
+using namespace plumo;
 
 // The window's ten piece kinds.
 inline const TStringList kWindowPieces = {

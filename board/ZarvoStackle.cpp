@@ -1,11 +1,13 @@
-#include "ZarvoStackle.h"
+#include <plumo/ZarvoStackle.h>
 
-#include "Exception.h"
-#include "Random.h"
-#include "Text.h"
+#include <plumo/Exception.h>
+#include <plumo/Random.h>
+#include <plumo/Text.h>
 
 #include <algorithm>
 #include <new>
+
+namespace plumo {
 
 namespace {
 
@@ -427,3 +429,5 @@ void TZarvoStackle::SetPieces(const TStringList& Value) {
   if (FRunning) return;
   FPieces = Value;
 }
+
+}  // namespace plumo

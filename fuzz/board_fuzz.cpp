@@ -4,11 +4,11 @@
 // from a generator seeded with a hash of the input, so every input replays
 // the same way.
 
-#include "Colors.h"
-#include "Exception.h"
-#include "Random.h"
-#include "Text.h"
-#include "ZarvoStackle.h"
+#include <plumo/Colors.h>
+#include <plumo/Exception.h>
+#include <plumo/Random.h>
+#include <plumo/Text.h>
+#include <plumo/ZarvoStackle.h>
 
 #include <QApplication>
 
@@ -19,6 +19,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+
+using namespace plumo;
 
 namespace {
 

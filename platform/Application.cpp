@@ -1,9 +1,11 @@
-#include "Application.h"
+#include <plumo/Application.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+
+namespace plumo {
 
 TApplication Application;
 
@@ -42,3 +44,5 @@ void TApplication::ShowException(const std::string& Message) {
                   QMessageBox::Ok, MainForm);
   Box.exec();
 }
+
+}  // namespace plumo

@@ -27,6 +27,8 @@
 #include <thread>
 #include <type_traits>
 
+namespace plumo {
+
 namespace {
 
 // The alert: a short soft A5.
@@ -233,3 +235,5 @@ extern "C" Q_DECL_EXPORT void PlumoAudioBeep() {
 
 static_assert(std::is_same_v<decltype(&PlumoAudioPlayFile), TAudioPlayFile>);
 static_assert(std::is_same_v<decltype(&PlumoAudioBeep), TAudioBeep>);
+
+}  // namespace plumo

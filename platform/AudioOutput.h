@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace plumo {
+
 extern "C" {
 
 // Plays the wave file named by Size bytes of FileName (local 8-bit encoding),
@@ -18,3 +20,5 @@ using TAudioBeep = void (*)();
 
 inline constexpr char kAudioPlayFileSymbol[] = "PlumoAudioPlayFile";
 inline constexpr char kAudioBeepSymbol[] = "PlumoAudioBeep";
+
+}  // namespace plumo

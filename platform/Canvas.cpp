@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include <plumo/Canvas.h>
 
 #include <QPainter>
 #include <QWidget>
@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace plumo {
 
 TCanvas::TCanvas(QWidget* Owner) : FOwner(Owner) {}
 
@@ -100,3 +102,5 @@ void TCanvas::Flush() {
   if (FOwner != nullptr) FOwner->update(FPending);
   FDirty = QRect();
 }
+
+}  // namespace plumo

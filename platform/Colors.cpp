@@ -1,9 +1,11 @@
-#include "Colors.h"
+#include <plumo/Colors.h>
 
-#include "Text.h"
+#include <plumo/Text.h>
 
 #include <QGuiApplication>
 #include <QPalette>
+
+namespace plumo {
 
 const std::array<TColorName, 42> ColorNames = {{
     {"clBlack", clBlack},
@@ -119,3 +121,5 @@ QRgb ColorToRgb(TColor Color) {
   }
   return BgrToRgb(Bits & 0xFFFFFFu);
 }
+
+}  // namespace plumo

@@ -1,11 +1,13 @@
-#include "GraphicControl.h"
+#include <plumo/GraphicControl.h>
 
-#include "Application.h"
+#include <plumo/Application.h>
 
 #include <QPainter>
 #include <QPaintEvent>
 
 #include <algorithm>
+
+namespace plumo {
 
 TGraphicControl::TGraphicControl(QWidget* AOwner)
     : QWidget(AOwner), FCanvas(this), FPixelRatio(devicePixelRatioF()) {
@@ -52,3 +54,5 @@ void TGraphicControl::paintEvent(QPaintEvent* Event) {
   QPainter Painter(this);
   Painter.drawImage(QRectF(Target), Surface.Image(), Source);
 }
+
+}  // namespace plumo

@@ -1,4 +1,6 @@
-#include "Keys.h"
+#include <plumo/Keys.h>
+
+namespace plumo {
 
 std::uint16_t VirtualKeyFromQt(int QtKey) {
   if ((QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z) || (QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9))
@@ -29,3 +31,5 @@ TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers) {
   if (Modifiers & Qt::ControlModifier) State |= ssCtrl;
   return State;
 }
+
+}  // namespace plumo

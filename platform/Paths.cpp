@@ -1,7 +1,9 @@
-#include "Paths.h"
+#include <plumo/Paths.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+namespace plumo {
 
 namespace {
 
@@ -33,3 +35,5 @@ std::string ApplicationExeName() {
   const QString Real = QFileInfo(Path).canonicalFilePath();
   return (Real.isEmpty() ? Path : Real).toStdString();
 }
+
+}  // namespace plumo

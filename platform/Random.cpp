@@ -1,7 +1,9 @@
-#include "Random.h"
+#include <plumo/Random.h>
 
 #include <chrono>
 #include <random>
+
+namespace plumo {
 
 namespace {
 
@@ -24,3 +26,5 @@ std::int32_t Random(std::int32_t Range) {
   std::uniform_int_distribution<std::int32_t> Distribution(0, Range - 1);
   return Distribution(Generator());
 }
+
+}  // namespace plumo

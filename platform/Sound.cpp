@@ -1,4 +1,4 @@
-#include "Sound.h"
+#include <plumo/Sound.h>
 
 #include "AudioOutput.h"
 
@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+
+namespace plumo {
 
 std::function<void(const std::string& FileName)> OnPlaySound;
 
@@ -68,3 +70,5 @@ void Beep() {
   } catch (...) {
   }
 }
+
+}  // namespace plumo

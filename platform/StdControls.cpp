@@ -1,8 +1,10 @@
-#include "StdControls.h"
+#include <plumo/StdControls.h>
 
 #include <QPalette>
 
 #include <algorithm>
+
+namespace plumo {
 
 namespace {
 
@@ -47,3 +49,5 @@ void TStaticText::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t 
 void TStaticText::SetColor(TColor Value) { FillBackground(*this, Value); }
 
 void TStaticText::SetFontColor(TColor Value) { SetRoleColor(*this, QPalette::WindowText, Value); }
+
+}  // namespace plumo

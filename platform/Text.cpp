@@ -1,4 +1,6 @@
-#include "Text.h"
+#include <plumo/Text.h>
+
+namespace plumo {
 
 namespace {
 
@@ -63,3 +65,5 @@ bool TryStrToInt(std::string_view Text, std::int32_t& Value) {
   Value = Negative ? -Signed : Signed;
   return true;
 }
+
+}  // namespace plumo

@@ -1,9 +1,11 @@
-#include "Timer.h"
+#include <plumo/Timer.h>
 
-#include "Application.h"
+#include <plumo/Application.h>
 
 #include <algorithm>
 #include <limits>
+
+namespace plumo {
 
 TTimer::TTimer(QObject* AOwner) : QObject(AOwner) {
   FTimer.setTimerType(Qt::PreciseTimer);
@@ -33,3 +35,5 @@ void TTimer::Restart() {
   const auto Limit = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
   FTimer.start(static_cast<int>(std::min(FInterval, Limit)));
 }
+
+}  // namespace plumo

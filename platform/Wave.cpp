@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+namespace plumo {
+
 namespace {
 
 // Synthesis.
@@ -174,3 +176,5 @@ std::optional<TWaveSound> ReadWave(std::string_view Bytes) {
   }
   return std::nullopt;
 }
+
+}  // namespace plumo

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace plumo {
+
 // One note: a sine with a few soft overtones, a short attack and a bell-like
 // exponential decay.
 struct TNote {
@@ -38,3 +40,5 @@ struct TWaveSound {
 // far as it goes. Nothing for anything else, including a wave without a
 // single whole frame.
 std::optional<TWaveSound> ReadWave(std::string_view Bytes);
+
+}  // namespace plumo

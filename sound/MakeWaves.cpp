@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace plumo;
+
 namespace {
 
 // Equal-tempered pitch of a key number, A4 = 69 = 440 Hz.

@@ -1,11 +1,13 @@
-#include "PlayWav.h"
+#include <plumo/PlayWav.h>
 
-#include "Sound.h"
-#include "Text.h"
+#include <plumo/Sound.h>
+#include <plumo/Text.h>
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+
+namespace plumo {
 
 namespace {
 
@@ -40,3 +42,5 @@ void TPlayWav::Play(const std::string& FileName) {
   std::copy(FileName.begin(), FileName.end(), Buffer.begin());
   PlaySoundAsync(Buffer.data());
 }
+
+}  // namespace plumo

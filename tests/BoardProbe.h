@@ -1,10 +1,12 @@
 #pragma once
 // Opens the board component's fields to tests.
 
-#include "ZarvoStackle.h"
+#include <plumo/ZarvoStackle.h>
 
 #include <string>
 #include <vector>
+
+using namespace plumo;
 
 struct Probe : TZarvoStackle {
   using TZarvoStackle::FBoard;

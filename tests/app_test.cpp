@@ -1,9 +1,9 @@
 // The main window in-process: stored settings, scoring, the minute timer,
 // the keys, the pause and the end of a game.
 
-#include "Application.h"
-#include "Keys.h"
-#include "Sound.h"
+#include <plumo/Application.h>
+#include <plumo/Keys.h>
+#include <plumo/Sound.h>
 #include "uMain.h"
 
 #include <QAbstractEventDispatcher>
@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace plumo;
 
 namespace {
 

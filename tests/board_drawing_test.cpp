@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace plumo;
+
 namespace {
 
 constexpr int B = 16;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace plumo;
+
 TEST(HighDpi, CellsAndLinesAreCrisp) {
   Probe Board;
   ASSERT_TRUE(SetUpSmallGridBoard(Board));

@@ -1,12 +1,14 @@
 // The piece catalogue: shape routines and loading definitions from text.
 
 #include "BoardProbe.h"
-#include "Exception.h"
+#include <plumo/Exception.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace plumo;
 
 using Cells = std::vector<std::string>;
 

@@ -2,14 +2,16 @@
 // the end of a game, and what event handlers may do in between.
 
 #include "BoardProbe.h"
-#include "Exception.h"
-#include "Random.h"
+#include <plumo/Exception.h>
+#include <plumo/Random.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+using namespace plumo;
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "Colors.h"
-#include "Paths.h"
-#include "Random.h"
-#include "Text.h"
+#include <plumo/Colors.h>
+#include <plumo/Paths.h>
+#include <plumo/Random.h>
+#include <plumo/Text.h>
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+using namespace plumo;
 
 namespace {
 

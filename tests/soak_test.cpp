@@ -12,8 +12,8 @@
 // always ends up showing what the board drew.
 
 #include "BoardProbe.h"
-#include "Exception.h"
-#include "Random.h"
+#include <plumo/Exception.h>
+#include <plumo/Random.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -30,6 +30,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using namespace plumo;
 
 namespace {
 

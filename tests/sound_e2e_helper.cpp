@@ -7,9 +7,9 @@
 //                         between the byte offsets FROM and TO and prints
 //                         their count and the largest magnitude.
 
-#include "Application.h"
-#include "PlayWav.h"
-#include "Sound.h"
+#include <plumo/Application.h>
+#include <plumo/PlayWav.h>
+#include <plumo/Sound.h>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -21,6 +21,8 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+
+using namespace plumo;
 
 namespace {
 

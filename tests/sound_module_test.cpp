@@ -1,7 +1,7 @@
 // The sound call in a program without the audio output module beside it
 // (this test is built into a directory of its own for that).
 
-#include "Sound.h"
+#include <plumo/Sound.h>
 
 #include <QString>
 #include <QtGlobal>
@@ -10,6 +10,8 @@
 
 #include <string>
 #include <vector>
+
+using namespace plumo;
 
 namespace {
 

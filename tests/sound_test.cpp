@@ -1,5 +1,5 @@
-#include "PlayWav.h"
-#include "Sound.h"
+#include <plumo/PlayWav.h>
+#include <plumo/Sound.h>
 #include "Wave.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+using namespace plumo;
 
 namespace {
 

@@ -3,11 +3,13 @@
 // the platform calls it when the control is first shown and after a change
 // of size or pixel ratio. Other repaints only copy the canvas to the screen.
 
-#include "Canvas.h"
+#include <plumo/Canvas.h>
 
 #include <QWidget>
 
 #include <cstdint>
+
+namespace plumo {
 
 class TGraphicControl : public QWidget {
   Q_OBJECT
@@ -38,3 +40,5 @@ private:
   qreal FPixelRatio;
   bool FNeedsPaint = true;
 };
+
+}  // namespace plumo

@@ -2,13 +2,15 @@
 // Plain controls of a window: a panel with a bevelled border and a static
 // text. Neither takes the keyboard focus, so keys go to the window itself.
 
-#include "Colors.h"
+#include <plumo/Colors.h>
 
 #include <QFrame>
 #include <QLabel>
 
 #include <cstdint>
 #include <string>
+
+namespace plumo {
 
 class TPanel : public QFrame {
   Q_OBJECT
@@ -31,3 +33,5 @@ public:
   void SetColor(TColor Value);
   void SetFontColor(TColor Value);
 };
+
+}  // namespace plumo

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace plumo {
+
 // Seeds the generator from the clock.
 void Randomize();
 
@@ -11,3 +13,5 @@ void SetRandSeed(std::uint64_t Seed);
 
 // A uniformly distributed integer in 0..Range - 1; 0 when Range < 1.
 std::int32_t Random(std::int32_t Range);
+
+}  // namespace plumo

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace plumo {
+
 // An ordered list of text lines.
 using TStringList = std::vector<std::string>;
 
@@ -12,3 +14,5 @@ using TShiftState = std::uint8_t;
 constexpr TShiftState ssShift = 1;
 constexpr TShiftState ssAlt = 2;
 constexpr TShiftState ssCtrl = 4;
+
+}  // namespace plumo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace plumo {
+
 // True when A and B have the same length and the same characters once the
 // letters a-z are folded to capitals; no other character is folded.
 bool SameTextAsciiUpper(std::string_view A, std::string_view B);
@@ -17,3 +19,5 @@ std::string UpperCaseAscii(std::string_view Text);
 // up to $FFFFFFFF read as a signed 32-bit value. Nothing may follow the digits.
 // Returns false and leaves Value alone when the text is unusable.
 bool TryStrToInt(std::string_view Text, std::int32_t& Value);
+
+}  // namespace plumo

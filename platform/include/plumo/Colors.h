@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace plumo {
+
 using TColor = std::int32_t;
 
 constexpr TColor kSystemColorBase = static_cast<TColor>(0x80000000u);
@@ -78,3 +80,5 @@ TColor StringToColorDef(std::string_view Text, TColor Default);
 // colours through the application palette; any other value (clNone among
 // them) is drawn as its low three bytes read as $BBGGRR.
 QRgb ColorToRgb(TColor Color);
+
+}  // namespace plumo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace plumo {
+
 // The directory part of a path, up to and including its last separator.
 std::string ExtractFilePath(std::string_view FileName);
 
@@ -14,3 +16,5 @@ std::string IncludeTrailingPathDelimiter(std::string_view Dir);
 
 // The full path of the running program, symbolic links resolved.
 std::string ApplicationExeName();
+
+}  // namespace plumo

@@ -5,9 +5,13 @@
 
 #include <string>
 
+namespace plumo {
+
 class TPlayWav : public QObject {
   Q_OBJECT
 public:
   explicit TPlayWav(QObject* AOwner = nullptr);
   void Play(const std::string& FileName);
 };
+
+}  // namespace plumo

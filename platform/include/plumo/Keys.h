@@ -1,11 +1,13 @@
 #pragma once
 // Virtual-key codes of the keys the game uses, and their mapping from Qt.
 
-#include "Classes.h"
+#include <plumo/Classes.h>
 
 #include <Qt>
 
 #include <cstdint>
+
+namespace plumo {
 
 constexpr std::uint16_t vkTab = 9;
 constexpr std::uint16_t vkReturn = 13;
@@ -25,3 +27,5 @@ constexpr std::uint16_t vkDown = 40;
 std::uint16_t VirtualKeyFromQt(int QtKey);
 
 TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers);
+
+}  // namespace plumo

@@ -3,10 +3,10 @@
 // turn cycle that a host drives with MoveDown and the player's moves. Piece
 // kinds are read from lines of text: "Name;colour;size;shape bits".
 
-#include "Canvas.h"
-#include "Classes.h"
-#include "Colors.h"
-#include "GraphicControl.h"
+#include <plumo/Canvas.h>
+#include <plumo/Classes.h>
+#include <plumo/Colors.h>
+#include <plumo/GraphicControl.h>
 
 #include <array>
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace plumo {
 
 // A piece's shape, 5 x 5 cells of 0 or 1, indexed [column - 1][row - 1].
 using TShapeMatrix = std::array<std::array<std::uint8_t, 5>, 5>;
@@ -125,3 +127,5 @@ private:
   TColor CellColor(std::int32_t Value) const;
   void FillCell(TCanvas& Surface, std::int64_t X, std::int64_t Y);
 };
+
+}  // namespace plumo

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace plumo {
+
 // Starts playing the wave file. A file that is missing, unreadable or no
 // playable wave plays the built-in alert instead; no error is reported.
 void PlaySoundAsync(const std::string& FileName);
@@ -16,3 +18,5 @@ void Beep();
 
 // When set, PlaySoundAsync passes the file name here instead of playing it.
 extern std::function<void(const std::string& FileName)> OnPlaySound;
+
+}  // namespace plumo

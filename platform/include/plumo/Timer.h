@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace plumo {
+
 class TTimer : public QObject {
   Q_OBJECT
 public:
@@ -28,3 +30,5 @@ private:
   std::uint32_t FInterval = 1000;
   bool FEnabled = true;
 };
+
+}  // namespace plumo

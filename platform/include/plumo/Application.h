@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace plumo {
+
 // Buttons of a message box, and which one was pressed.
 enum TMsgButtons : unsigned { mbOK = 0, mbOKCancel = 1 };
 constexpr int idOK = 1;
@@ -57,3 +59,5 @@ private:
 };
 
 extern TApplication Application;
+
+}  // namespace plumo

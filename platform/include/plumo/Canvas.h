@@ -2,7 +2,7 @@
 // Drawing surface of a graphic control: a retained image that operations
 // paint into at once. Flush() then asks Qt to show just the touched area.
 
-#include "Colors.h"
+#include <plumo/Colors.h>
 
 #include <QImage>
 #include <QRect>
@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class QWidget;
+
+namespace plumo {
 
 class TCanvas {
 public:
@@ -65,3 +67,5 @@ private:
   std::uint64_t FFillRectCount = 0;
   std::uint64_t FPixelCount = 0;
 };
+
+}  // namespace plumo
