@@ -1,10 +1,13 @@
 #include <plumo/ZarvoStackle.h>
 
 #include <plumo/Exception.h>
-#include <plumo/Random.h>
 #include <plumo/Text.h>
 
+#include <QSizePolicy>
+
 #include <algorithm>
+#include <exception>
+#include <limits>
 #include <new>
 
 namespace plumo {
@@ -19,6 +22,7 @@ constexpr std::int32_t kRandomColorRange = 0xFFFFFF;  // draws 0..$FFFFFE
 constexpr std::uint8_t kMinRows = 2, kMaxRows = kBoardRows;
 constexpr std::uint8_t kMinColumns = 2, kMaxColumns = kBoardColumns;
 constexpr std::uint8_t kDefaultBlockSize = 16;
+constexpr const char* kUnknownError = "Unknown error.";
 
 const TStringList kBuiltInPieces = {
     "Stick;clWhite;4;0100010001000100",
@@ -49,6 +53,17 @@ public:
 private:
   TCanvas& FSurface;
 };
+
+// A Qt-face int for a byte-sized writer: limited first, so that 300 is
+// not read as 300 mod 256.
+std::uint8_t ToByte(int Value) {
+  return static_cast<std::uint8_t>(std::clamp<int>(Value, 0, std::numeric_limits<std::uint8_t>::max()));
+}
+
+// $00BBGGRR, the form of a plain colour.
+TColor PlainColor(const QColor& Value) {
+  return static_cast<TColor>(Value.red() | Value.green() << 8 | Value.blue() << 16);
+}
 
 }  // namespace
 
@@ -112,6 +127,7 @@ std::string GetField(const std::string& Text, char Delimiter, std::uint16_t N) {
 
 TZarvoStackle::TZarvoStackle(QWidget* AOwner)
     : TGraphicControl(AOwner), FDefaultPieces(kBuiltInPieces), FPieces(FDefaultPieces) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   SetBlockSize(kDefaultBlockSize);
   FNextIndex = -1;
 }
@@ -137,7 +153,7 @@ bool TZarvoStackle::InitPieces() {
     Piece.Name = GetField(Definition, kFieldDelimiter, 1);
     Piece.Color = StringToColorDef(GetField(Definition, kFieldDelimiter, 2), kDefaultPieceColor);
     // A piece in the board's own colour would be invisible.
-    while (Piece.Color == FColor) Piece.Color = Random(kRandomColorRange);
+    while (Piece.Color == FColor) Piece.Color = FRandom.Random(kRandomColorRange);
     std::int32_t Size = kDefaultSize;
     if (!TryStrToInt(GetField(Definition, kFieldDelimiter, 3), Size)) Size = kDefaultSize;
     Piece.Size = std::clamp(Size, 1, kMatrixSide);
@@ -166,7 +182,10 @@ void TZarvoStackle::FreePieces() { FPieceList.reset(); }
 // --- turn cycle -----------------------------------------------------------
 
 void TZarvoStackle::NewGame() {
-  Randomize();
+  if (FFixedSeed)
+    FRandom.SetSeed(*FFixedSeed);
+  else
+    FRandom.Randomize();
   FRunning = false;
   ClearBoard();
   Paint();
@@ -215,7 +234,10 @@ std::int32_t TZarvoStackle::MoveDown() {
     Result = -1;
     // The handler may run a nested event loop that calls MoveDown again;
     // what follows works on whatever state those calls leave.
-    if (OnGameEnd && FRunning) OnGameEnd(this);
+    if (FRunning) {
+      if (OnGameEnd) OnGameEnd(this);
+      Q_EMIT gameEnded();
+    }
     FRunning = false;
   }
   LockPiece();
@@ -238,8 +260,12 @@ bool TZarvoStackle::LockPiece() {
     CheckLines();
     Paint();
     return true;
-  } catch (...) {
+  } catch (const std::exception& E) {
     // A failing row handler must not stop the turn: the next piece still comes.
+    ReportError(QString::fromStdString(E.what()));
+    return false;
+  } catch (...) {
+    ReportError(QString::fromLatin1(kUnknownError));
     return false;
   }
 }
@@ -259,14 +285,17 @@ void TZarvoStackle::CheckLines() {
     for (std::int32_t Column = 0; Column < FColumns; ++Column) FBoard[Column][0] = 0;
     ++Count;
   }
-  if (Count > 0 && OnLineFull) OnLineFull(this, Count);
+  if (Count > 0) {
+    if (OnLineFull) OnLineFull(this, Count);
+    Q_EMIT lineFull(Count);
+  }
 }
 
 std::int32_t TZarvoStackle::NextPiece() {
   const std::int32_t Count = PieceCount();
   if (Count == 0) return FCurrentIndex;
-  SelectPiece(FNextIndex >= 0 && FNextIndex < Count ? FNextIndex : Random(Count));
-  FNextIndex = Random(Count);
+  SelectPiece(FNextIndex >= 0 && FNextIndex < Count ? FNextIndex : FRandom.Random(Count));
+  FNextIndex = FRandom.Random(Count);
 
   // Extents of the filled cells: leftmost column L, top row T, width W, height H.
   int Left = kMatrixSide, Right = -1, Top = kMatrixSide, Bottom = -1;
@@ -286,6 +315,7 @@ std::int32_t TZarvoStackle::NextPiece() {
   FPieceY = 2 - H;
 
   if (OnNewPiece) OnNewPiece(this, FCurrentIndex);
+  Q_EMIT newPiece(FCurrentIndex);
   return FCurrentIndex;
 }
 
@@ -329,6 +359,11 @@ bool TZarvoStackle::Drop() {
   if (PieceCount() == 0) return true;
   std::int32_t Distance = 1;
   while (CanMove(0, Distance)) ++Distance;
+  // Lifted one row and moved straight back, a piece that cannot fall but
+  // fits where it is would end where it started. Skipping both steps keeps
+  // that state, and the picture: erasing the piece at the lifted place
+  // would paint over settled cells lying there.
+  if (Distance == 1 && CanMove(0, 0)) return true;
   {
     const TShowOnce Show(Canvas());
     ErasePiece(FPieceX, FPieceY);
@@ -409,25 +444,134 @@ void TZarvoStackle::SetDrawGrid(bool Value) {
 // Size writers only resize; a real change of size repaints later.
 void TZarvoStackle::SetBlockSize(std::uint8_t Value) {
   if (FRunning) return;
+  const QSize Before = sizeHint();
   FBlockSize = Value;
   resize(FColumns * FBlockSize + 1, FRows * FBlockSize + 1);
+  SizeChanged(Before);
 }
 
 void TZarvoStackle::SetRows(std::uint8_t Value) {
   if (FRunning) return;
+  const QSize Before = sizeHint();
   FRows = std::clamp(Value, kMinRows, kMaxRows);
   SetHeight(FRows * FBlockSize + 1);
+  SizeChanged(Before);
 }
 
 void TZarvoStackle::SetColumns(std::uint8_t Value) {
   if (FRunning) return;
+  const QSize Before = sizeHint();
   FColumns = std::clamp(Value, kMinColumns, kMaxColumns);
   SetWidth(FColumns * FBlockSize + 1);
+  SizeChanged(Before);
+}
+
+// Tells a layout that holds the board about its new size.
+void TZarvoStackle::SizeChanged(QSize Before) {
+  if (sizeHint() != Before) updateGeometry();
 }
 
 void TZarvoStackle::SetPieces(const TStringList& Value) {
   if (FRunning) return;
   FPieces = Value;
+}
+
+// --- randomness -----------------------------------------------------------
+
+void TZarvoStackle::SetFixedSeed(std::optional<std::uint64_t> Seed) { FFixedSeed = Seed; }
+
+std::optional<std::uint64_t> TZarvoStackle::FixedSeed() const { return FFixedSeed; }
+
+// --- Qt face --------------------------------------------------------------
+
+QColor TZarvoStackle::color() const { return QColor::fromRgb(ColorToRgb(FColor)); }
+
+void TZarvoStackle::setColor(const QColor& Value) {
+  if (Value.isValid()) SetColor(PlainColor(Value));
+}
+
+QColor TZarvoStackle::gridColor() const { return QColor::fromRgb(ColorToRgb(FGridColor)); }
+
+void TZarvoStackle::setGridColor(const QColor& Value) {
+  if (Value.isValid()) SetGridColor(PlainColor(Value));
+}
+
+void TZarvoStackle::setBlockSize(int Value) { SetBlockSize(ToByte(Value)); }
+
+void TZarvoStackle::setRows(int Value) { SetRows(ToByte(Value)); }
+
+void TZarvoStackle::setColumns(int Value) { SetColumns(ToByte(Value)); }
+
+QStringList TZarvoStackle::pieces() const {
+  QStringList Lines;
+  Lines.reserve(static_cast<qsizetype>(FPieces.size()));
+  for (const std::string& Line : FPieces) Lines.append(QString::fromStdString(Line));
+  return Lines;
+}
+
+void TZarvoStackle::setPieces(const QStringList& Value) {
+  TStringList Lines;
+  Lines.reserve(static_cast<std::size_t>(Value.size()));
+  for (const QString& Line : Value) Lines.push_back(Line.toStdString());
+  SetPieces(Lines);
+}
+
+QSize TZarvoStackle::sizeHint() const { return QSize(FColumns * FBlockSize + 1, FRows * FBlockSize + 1); }
+
+QSize TZarvoStackle::minimumSizeHint() const { return sizeHint(); }
+
+// Runs a call of the Qt face: whatever it throws becomes errorOccurred.
+template <class F>
+void TZarvoStackle::Guarded(F&& Call) {
+  try {
+    Call();
+  } catch (const std::exception& E) {
+    ReportError(QString::fromStdString(E.what()));
+  } catch (...) {
+    ReportError(QString::fromLatin1(kUnknownError));
+  }
+}
+
+void TZarvoStackle::ReportError(const QString& Message) noexcept {
+  try {
+    Q_EMIT errorOccurred(Message);
+  } catch (...) {
+    // A receiver of the report that throws itself has no one left to tell.
+  }
+}
+
+void TZarvoStackle::newGame() {
+  Guarded([this] { NewGame(); });
+}
+
+void TZarvoStackle::stopGame() { StopGame(); }
+
+int TZarvoStackle::moveDown() {
+  int Result = 0;
+  Guarded([this, &Result] { Result = MoveDown(); });
+  return Result;
+}
+
+bool TZarvoStackle::moveLeft() {
+  bool Moved = false;
+  Guarded([this, &Moved] { Moved = MoveLeft(); });
+  return Moved;
+}
+
+bool TZarvoStackle::moveRight() {
+  bool Moved = false;
+  Guarded([this, &Moved] { Moved = MoveRight(); });
+  return Moved;
+}
+
+void TZarvoStackle::rotate(int direction) {
+  Guarded([this, direction] { Rotate(direction > 0 ? 1 : 0); });
+}
+
+bool TZarvoStackle::drop() {
+  bool Done = false;
+  Guarded([this, &Done] { Done = Drop(); });
+  return Done;
 }
 
 }  // namespace plumo

@@ -6,7 +6,6 @@
 
 #include <plumo/Colors.h>
 #include <plumo/Exception.h>
-#include <plumo/Random.h>
 #include <plumo/Text.h>
 #include <plumo/ZarvoStackle.h>
 
@@ -110,13 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   B.SetBlockSize(static_cast<std::uint8_t>(Pick(kMaxBlockSize + 1)));
   B.SetDrawGrid(Pick(2) == 0);
   B.SetPieces(Lines);
+  B.SetFixedSeed(Seed);
   try {
     B.NewGame();
   } catch (const Exception& E) {
     const std::string_view Message = E.what();
     if (Message != "No pieces to initialize." && Message.rfind("Piece ", 0) != 0) Fail("an unexpected error");
   }
-  SetRandSeed(Seed);  // NewGame seeded from the clock
 
   for (int Step = 0; Step < kSteps; ++Step) {
     switch (Pick(10)) {

@@ -1,30 +1,22 @@
 #include <plumo/Random.h>
 
 #include <chrono>
-#include <random>
 
 namespace plumo {
 
-namespace {
+TRandomGenerator::TRandomGenerator() : FEngine(std::random_device{}()) {}
 
-std::mt19937_64& Generator() {
-  static std::mt19937_64 Engine{std::random_device{}()};
-  return Engine;
-}
-
-}  // namespace
-
-void Randomize() {
+void TRandomGenerator::Randomize() {
   const auto Now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  Generator().seed(static_cast<std::uint64_t>(Now));
+  FEngine.seed(static_cast<std::uint64_t>(Now));
 }
 
-void SetRandSeed(std::uint64_t Seed) { Generator().seed(Seed); }
+void TRandomGenerator::SetSeed(std::uint64_t Seed) { FEngine.seed(Seed); }
 
-std::int32_t Random(std::int32_t Range) {
+std::int32_t TRandomGenerator::Random(std::int32_t Range) {
   if (Range < 1) return 0;
   std::uniform_int_distribution<std::int32_t> Distribution(0, Range - 1);
-  return Distribution(Generator());
+  return Distribution(FEngine);
 }
 
 }  // namespace plumo

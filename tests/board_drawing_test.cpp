@@ -217,3 +217,25 @@ TEST(Drawing, PiecePartAboveTheTopIsNotDrawn) {
   EXPECT_EQ(FillsDuring(Board, [&] { Board.MoveLeft(); }), 2u);  // only row 1 is inside
   EXPECT_EQ(CellPixel(Grab(Board), 12, 1), White);
 }
+
+// A piece that cannot fall but fits where it stands, under a settled cell
+// that overhangs it: Drop changes nothing, on the board or on the screen.
+TEST(Drawing, DropInPlaceKeepsAnOverhangVisible) {
+  Probe Board;
+  Board.SetPieces({"A;clRed;2;1010", "B;clLime;1;1"});
+  Board.FNextIndex = 0;
+  Board.NewGame();
+  Board.FPieceY = 19;  // the domino stands on the floor in column 5, rows 19..20
+  Board.Cell(5, 18) = 2;
+  Board.Paint();
+  const auto Cells = Board.FBoard;
+  const QImage Before = Board.Canvas().Image().copy();
+
+  EXPECT_EQ(FillsDuring(Board, [&] { EXPECT_TRUE(Board.Drop()); }), 0u);
+  EXPECT_EQ(Board.FPieceY, 19);
+  EXPECT_EQ(Board.FBoard, Cells);
+  const QImage Image = Grab(Board);
+  EXPECT_EQ(CellPixel(Image, 5, 18), Lime);
+  EXPECT_EQ(CellPixel(Image, 5, 19), Red);
+  EXPECT_EQ(Board.Canvas().Image(), Before);
+}

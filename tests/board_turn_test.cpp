@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,12 +90,13 @@ TEST(TurnCycle, PlacesPiecesByTheirFilledExtent) {
 TEST(TurnCycle, KindIsChosenOnePieceAhead) {
   Probe Board;
   Board.UseDefaultPieces = true;
-  ASSERT_TRUE(Board.InitPieces());
   // The first placement draws the piece's kind, then the next one.
-  SetRandSeed(42);
-  const std::int32_t First = Random(7), Second = Random(7), Third = Random(7);
-  SetRandSeed(42);
-  EXPECT_EQ(Board.NextPiece(), First);
+  TRandomGenerator Expected;
+  Expected.SetSeed(42);
+  const std::int32_t First = Expected.Random(7), Second = Expected.Random(7), Third = Expected.Random(7);
+  Board.SetFixedSeed(42);
+  Board.NewGame();
+  EXPECT_EQ(Board.FCurrentIndex, First);
   EXPECT_EQ(Board.FNextIndex, Second);
   EXPECT_EQ(Board.NextPiece(), Second);
   EXPECT_EQ(Board.FNextIndex, Third);
@@ -99,11 +104,67 @@ TEST(TurnCycle, KindIsChosenOnePieceAhead) {
   // A kind drawn ahead that is no longer loaded is not used: the next kind is
   // drawn afresh, then the one after it.
   Board.FNextIndex = 6;
+  Board.StopGame();
   Board.UseDefaultPieces = false;
   Board.SetPieces({"Only;clRed;1;1"});
   ASSERT_TRUE(Board.InitPieces());
   EXPECT_EQ(Board.NextPiece(), 0);
   EXPECT_EQ(Board.FNextIndex, 0);
+}
+
+// Boards in one window each draw from their own generator: with a fixed
+// seed, one board's kinds and replaced colours are the same whatever another
+// board draws in between, and every game from the same state replays them.
+TEST(TurnCycle, EachBoardHasItsOwnReproducibleSequence) {
+  const TStringList Kinds = {"A;clRed;1;1", "B;clRed;1;1", "C;clLime;1;1"};
+  constexpr int kPieces = 30;
+  struct Game {
+    std::vector<std::int32_t> Kinds;
+    TColor A, B;
+    bool operator==(const Game&) const = default;
+  };
+  const auto Play = [&](Probe& Board, Probe* Other) {
+    Board.FNextIndex = -1;
+    Board.NewGame();
+    Game G{{Board.FCurrentIndex}, Board.Loaded(0).Color, Board.Loaded(1).Color};
+    for (int I = 1; I < kPieces; ++I) {
+      if (Other != nullptr) {
+        Other->NewGame();
+        Other->NextPiece();
+      }
+      G.Kinds.push_back(Board.NextPiece());
+    }
+    return G;
+  };
+  const auto SetUp = [&](Probe& Board) {
+    Board.SetColor(clRed);  // both red kinds get a random colour
+    Board.SetPieces(Kinds);
+  };
+
+  Probe Alone;
+  SetUp(Alone);
+  Alone.SetFixedSeed(42);
+  EXPECT_EQ(Alone.FixedSeed(), std::optional<std::uint64_t>(42));
+  const Game Reference = Play(Alone, nullptr);
+  EXPECT_NE(Reference.A, clRed);
+  EXPECT_NE(Reference.A, Reference.B);
+  EXPECT_EQ(std::set<std::int32_t>(Reference.Kinds.begin(), Reference.Kinds.end()).size(), 3u);
+
+  QWidget Window;
+  Probe First, Second;
+  First.setParent(&Window);
+  Second.setParent(&Window);
+  SetUp(First);
+  SetUp(Second);
+  First.SetFixedSeed(42);
+  EXPECT_EQ(Play(First, &Second), Reference);
+  EXPECT_EQ(Play(First, &Second), Reference);
+
+  // Without a fixed seed each game draws from the clock again.
+  First.SetFixedSeed(std::nullopt);
+  EXPECT_FALSE(First.FixedSeed());
+  Second.SetFixedSeed(42);
+  EXPECT_EQ(Play(Second, &First), Reference);
 }
 
 TEST(TurnCycle, MoveDownFallsOneRowAndChangesNothingElse) {

@@ -105,14 +105,22 @@ TEST(Paths, DirectoryPartEndsAtAnySeparator) {
 }
 
 TEST(Random, StaysInRangeAndCoversIt) {
-  SetRandSeed(1);
+  TRandomGenerator Generator;
+  Generator.SetSeed(1);
   std::set<std::int32_t> Seen;
   for (int I = 0; I < 1000; ++I) {
-    const std::int32_t Value = Random(7);
+    const std::int32_t Value = Generator.Random(7);
     ASSERT_GE(Value, 0);
     ASSERT_LT(Value, 7);
     Seen.insert(Value);
   }
   EXPECT_EQ(Seen.size(), 7u);
-  EXPECT_EQ(Random(0), 0);
+  EXPECT_EQ(Generator.Random(0), 0);
+}
+
+TEST(Random, SameSeedSameSequence) {
+  TRandomGenerator A, B;
+  A.SetSeed(7);
+  B.SetSeed(7);
+  for (int I = 0; I < 100; ++I) ASSERT_EQ(A.Random(1000), B.Random(1000)) << I;
 }

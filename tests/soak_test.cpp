@@ -13,7 +13,6 @@
 
 #include "BoardProbe.h"
 #include <plumo/Exception.h>
-#include <plumo/Random.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -351,8 +350,8 @@ private:
     }
   }
 
-  // A new game after property writes and a change of definitions. The
-  // generator is seeded again afterwards, as NewGame seeds it from the clock.
+  // A new game after property writes and a change of definitions, with a
+  // fixed seed so that the run replays.
   void NewGame() {
     FLastOperation = "NewGame";
     ++FCounts.Games;
@@ -364,12 +363,12 @@ private:
     const std::int32_t Kinds = Board.UseDefaultPieces ? 7 : FListCounts[List];
     if (Kinds > 0) Board.FNextIndex = Pick(Kinds);
     FPlaced.reset();
+    Board.SetFixedSeed(FGen());
     try {
       Board.NewGame();
     } catch (const Exception&) {
       ++FCounts.FailedGames;
     }
-    SetRandSeed(FGen());
     if (Board.PieceCount() > 0) Board.FNextIndex = Pick(Board.PieceCount());
     // A game that loaded no kind places nothing: the last piece stays where
     // it stood, which on a smaller board may be beyond the walls.
@@ -482,8 +481,8 @@ TEST(Soak, WindowShowsWhatTheBoardDrew) {
       // Between games the well changes size: the platform repaints it whole.
       Board.SetColumns(static_cast<std::uint8_t>(4 + Pick(12)));
       Board.SetRows(static_cast<std::uint8_t>(4 + Pick(16)));
+      Board.SetFixedSeed(Gen());
       Board.NewGame();
-      SetRandSeed(Gen());
     }
     switch (Pick(9)) {
       case 0: Board.MoveLeft(); break;

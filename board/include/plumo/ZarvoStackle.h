@@ -7,6 +7,11 @@
 #include <plumo/Classes.h>
 #include <plumo/Colors.h>
 #include <plumo/GraphicControl.h>
+#include <plumo/Random.h>
+
+#include <QColor>
+#include <QSize>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -40,6 +45,7 @@ TShapeMatrix RotateMatrix(const TShapeMatrix& M, std::uint8_t Size, std::uint8_t
 // Field N (from 1) of Text split at Delimiter; empty when there is no such field.
 std::string GetField(const std::string& Text, char Delimiter, std::uint16_t N);
 
+// Handlers of the board's three events. Sender is always the board.
 using TOnLineFull = std::function<void(QObject* Sender, std::int32_t Lines)>;
 using TOnGameEnd = std::function<void(QObject* Sender)>;
 using TOnNewPiece = std::function<void(QObject* Sender, std::int32_t Piece)>;
@@ -49,60 +55,222 @@ constexpr std::int32_t kBoardRows = 50;
 // Settled cells of a kind that is no longer loaded are drawn in this colour.
 constexpr TColor kUnknownKindColor = clGray;
 
+// The board has two faces over one state. The first (InitPieces ... OnNewPiece)
+// reports failures by throwing Exception, whose what() is the message for the
+// user. The Qt face (properties, slots and signals below) never throws: its
+// slots report a failure through errorOccurred and leave the board as the
+// failed call left it.
+//
+// Nothing here is ignored while a game runs unless it says so. While a game
+// runs, every move, turn and fall is tested first; without a running game
+// they are all refused, yet MoveDown still settles pieces (see MoveDown).
 class TZarvoStackle : public TGraphicControl {
   Q_OBJECT
+  Q_PROPERTY(QColor color READ color WRITE setColor)
+  Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor)
+  Q_PROPERTY(int blockSize READ blockSize WRITE setBlockSize)
+  Q_PROPERTY(int rows READ rows WRITE setRows)
+  Q_PROPERTY(int columns READ columns WRITE setColumns)
+  Q_PROPERTY(bool drawGrid READ drawGrid WRITE setDrawGrid)
+  Q_PROPERTY(QStringList pieces READ pieces WRITE setPieces)
+  Q_PROPERTY(bool useDefaultPieces READ useDefaultPieces WRITE setUseDefaultPieces)
+  Q_PROPERTY(bool running READ isRunning)
+
 public:
+  // Not running, an empty board of 9 x 20 cells of 16 pixels, the seven
+  // built-in definitions in Pieces, nothing loaded, no current piece. Draws
+  // nothing.
   explicit TZarvoStackle(QWidget* AOwner = nullptr);
   ~TZarvoStackle() override;
 
-  // pieces
+  // --- pieces ---
+  // Loads the kinds from Pieces (from the built-in list when UseDefaultPieces
+  // is set), replacing those loaded; empty lines are skipped. A kind whose
+  // colour equals Color gets a random colour instead. Returns false only when
+  // the old kinds could not be released or a new list made. Throws
+  // "No pieces to initialize." for a list without lines, and
+  // "Piece <i> defines an empty matrix: "<bits>"." for line i whose shape has
+  // no filled cell; the kinds of the lines before it stay loaded. Also allowed
+  // while a game runs: it neither stops the game nor repaints.
   bool InitPieces();
+  // The number of loaded kinds; 0 before the first InitPieces.
   std::int32_t PieceCount() const;
+  // Makes the current piece a copy of kind Index. Any other index than
+  // 0..PieceCount() - 1 is ignored.
   void SelectPiece(std::int32_t Index);
 
-  // turn cycle
+  // --- turn cycle ---
+  // Seeds the generator (see SetFixedSeed), stops any game, clears and
+  // repaints the board, loads the kinds (InitPieces) and places the first
+  // piece, which shows with the next repaint, move or MoveDown. Throws what
+  // InitPieces throws, and "Piece initialization failure; could not start a
+  // new game." when it returns false; the board is then empty and no game
+  // runs. Also allowed while a game runs: it starts over.
   void NewGame();
+  // Ends the game without OnGameEnd; nothing else. MoveDown still settles the
+  // current piece where it stands and places the next one at the top.
   void StopGame();
+  // Empties all 30 x 50 cells, also those outside the area in play. Draws
+  // nothing.
   void ClearBoard();
+  // True when the current piece fits shifted by DX columns and DY rows; false
+  // without a running game or a current piece. Cells above the top never block.
   bool CanMove(std::int32_t DX, std::int32_t DY);
+  // One gravity step. Returns 1 when the piece fell one row. Otherwise it
+  // lands: it is written into the board, full rows go (OnLineFull), the next
+  // piece is placed (OnNewPiece) and the board is repainted; the result is 0,
+  // or -1 when the top row of the piece's square lies above the board, which
+  // ends a running game (OnGameEnd first). Without a running game every step
+  // lands, without OnGameEnd. With no kinds loaded it does nothing and returns
+  // 0. What OnGameEnd or OnNewPiece throws leaves the step at that point (a
+  // failing OnGameEnd leaves the game running and the piece unsettled); what
+  // OnLineFull throws is reported through errorOccurred and the step goes on.
   std::int32_t MoveDown();
+  // Writes the current piece into the board (cells outside the area in play
+  // are dropped), removes full rows and repaints. Returns false without a
+  // current piece, or when a step failed: the error is reported through
+  // errorOccurred and goes no further.
   bool LockPiece();
+  // Removes every full row, moving the rows above down, and reports them all
+  // at once (OnLineFull, then lineFull). Draws nothing. Throws what the
+  // handler throws.
   void CheckLines();
+  // Takes the kind drawn ahead when it is loaded (a random one otherwise),
+  // draws the next kind ahead, places the piece at the top, which may overlap
+  // settled cells, and announces it (OnNewPiece, then newPiece). Returns the
+  // current kind's index. Draws nothing. With no kinds loaded it does nothing.
+  // Throws what the handler throws.
   std::int32_t NextPiece();
 
-  // moves
+  // --- moves: each tests first and draws only the piece's cells ---
+  // True when the piece moved one column; false, and nothing changes, when
+  // blocked or when no game runs.
   bool MoveLeft();
   bool MoveRight();
+  // True when the current piece turned in place would fit. Direction 1 turns
+  // clockwise as drawn, 0 counter-clockwise.
   bool CanRotate(std::uint8_t Direction);
+  // Turns the piece in place when CanRotate allows it; a blocked turn is not
+  // shifted to fit, it simply does not happen.
   void Rotate(std::uint8_t Direction);
+  // Brings the piece down onto the lowest free position without settling it;
+  // the next MoveDown does that. A piece that cannot fall stays as it is,
+  // except one that stands on settled cells where it was placed, and any
+  // piece when no game runs: it lands one row higher than it stood (see
+  // MoveDown). Always returns true. Throws what MoveDown throws.
   bool Drop();
 
-  // drawing
+  // --- drawing: at once, on the control's canvas ---
+  // Draws the whole board, and the current piece while a game runs.
   void Paint() override;
+  // Fills the cells of Piece as if its cell (1,1) stood at column X, row Y,
+  // in its colour, or in the board's Color when Erase. Grid lines and dots
+  // are left alone; the board's cells are not read. A null Piece is ignored.
   void PaintPiece(TCanvas& Canvas, std::int32_t X, std::int32_t Y, const TPiece* Piece, bool Erase);
   void DrawPiece(std::int32_t X, std::int32_t Y);
   void ErasePiece(std::int32_t X, std::int32_t Y);
+  // Releases the loaded kinds: PieceCount() is 0 until the next InitPieces.
   void FreePieces();
 
-  // published properties
+  // --- randomness: kinds and replaced colours come from this board's own generator ---
+  // When set, NewGame seeds this board's generator with Seed instead of the
+  // clock, so every game replays the same kinds. (The first piece of a game
+  // is the kind drawn ahead in the game before, as long as it is loaded.)
+  void SetFixedSeed(std::optional<std::uint64_t> Seed);
+  std::optional<std::uint64_t> FixedSeed() const;
+
+  // --- published properties: reader named like the property, writer Set... ---
+  // The colour of the board and its grid lines. Writing repaints at once,
+  // even the same value; loaded kinds keep their colours.
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
+  // The colour of the grid dots. Writing repaints at once.
   TColor GridColor() const { return FGridColor; }
   void SetGridColor(TColor Value);
+  // Pixels per cell, 0..255. The size writers are ignored while a game runs;
+  // they resize the control to Columns x BlockSize + 1 by Rows x BlockSize
+  // + 1 pixels, which repaints later, and draw nothing themselves.
   std::uint8_t BlockSize() const { return FBlockSize; }
   void SetBlockSize(std::uint8_t Value);
+  // Limited to 2..50.
   std::uint8_t Rows() const { return FRows; }
   void SetRows(std::uint8_t Value);
+  // Limited to 2..30.
   std::uint8_t Columns() const { return FColumns; }
   void SetColumns(std::uint8_t Value);
+  // Whether a dot of GridColor marks each inner crossing. Writing repaints at once.
   bool DrawGrid() const { return FDrawGrid; }
   void SetDrawGrid(bool Value);
+  // The definition lines, one kind each: "Name;colour;size;shape bits". The
+  // list itself is returned: edits take effect at the next InitPieces, also
+  // while a game runs. SetPieces copies the lines and is ignored while a game
+  // runs.
   TStringList& GetPieces() { return FPieces; }
   void SetPieces(const TStringList& Value);
+  // InitPieces reads the built-in definitions instead of Pieces.
   bool UseDefaultPieces = false;
+  // Called just before the matching signal. Unlike a signal's connection, a
+  // handler is not cut when an object it refers to is destroyed: clear it
+  // first. What a handler throws: see MoveDown.
   TOnLineFull OnLineFull;
   TOnGameEnd OnGameEnd;
   TOnNewPiece OnNewPiece;
+
+  // --- Qt face: the same properties, for Designer, uic, QUiLoader and stylesheets ---
+  // The screen colour of Color (a system colour as the palette shows it).
+  QColor color() const;
+  // Stores the colour as a plain colour, alpha ignored; an invalid colour is
+  // ignored. Otherwise as SetColor.
+  void setColor(const QColor& Value);
+  QColor gridColor() const;
+  void setGridColor(const QColor& Value);
+  // Values beyond 0..255 are limited to it before the writer limits them
+  // further, so setRows(300) gives 50.
+  int blockSize() const { return FBlockSize; }
+  void setBlockSize(int Value);
+  int rows() const { return FRows; }
+  void setRows(int Value);
+  int columns() const { return FColumns; }
+  void setColumns(int Value);
+  bool drawGrid() const { return FDrawGrid; }
+  void setDrawGrid(bool Value) { SetDrawGrid(Value); }
+  // The definition lines as UTF-8 text.
+  QStringList pieces() const;
+  void setPieces(const QStringList& Value);
+  bool useDefaultPieces() const { return UseDefaultPieces; }
+  void setUseDefaultPieces(bool Value) { UseDefaultPieces = Value; }
+  // True while a game is in progress.
+  bool isRunning() const { return FRunning; }
+
+  // Width x Height, with a fixed size policy: a layout keeps the board's size.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+public Q_SLOTS:
+  // The same calls as their twins above, but they never throw: a failure is
+  // reported through errorOccurred with the message the twin would have
+  // thrown, and the board stays as the failed call left it.
+  void newGame();
+  void stopGame();
+  // 0 when it failed.
+  int moveDown();
+  // false when it failed.
+  bool moveLeft();
+  bool moveRight();
+  // 1 (or more) turns clockwise, 0 (or less) counter-clockwise.
+  void rotate(int direction = 1);
+  // false when it failed.
+  bool drop();
+
+Q_SIGNALS:
+  // Emitted right after the handler of the same event, whether or not one is
+  // assigned. A receiver destroyed while connected is simply disconnected.
+  void lineFull(int lines);
+  // A running game ended; emitted where OnGameEnd is called.
+  void gameEnded();
+  void newPiece(int piece);
+  // A slot failed, or a landing went on past a failing row handler.
+  void errorOccurred(const QString& message);
 
 protected:
   std::array<std::array<std::int32_t, kBoardRows>, kBoardColumns> FBoard{};  // [column - 1][row - 1]
@@ -121,11 +289,17 @@ protected:
   std::uint8_t FRows = 20;
   std::uint8_t FColumns = 9;
   bool FDrawGrid = false;
+  TRandomGenerator FRandom;
+  std::optional<std::uint64_t> FFixedSeed;
 
 private:
   bool Fits(const TShapeMatrix& Shape, std::int64_t X, std::int64_t Y) const;
   TColor CellColor(std::int32_t Value) const;
   void FillCell(TCanvas& Surface, std::int64_t X, std::int64_t Y);
+  void SizeChanged(QSize Before);
+  template <class F>
+  void Guarded(F&& Call);
+  void ReportError(const QString& Message) noexcept;
 };
 
 }  // namespace plumo
