@@ -264,7 +264,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
   // Emitted right after the handler of the same event, whether or not one is
-  // assigned. A receiver destroyed while connected is simply disconnected.
+  // assigned. A receiver destroyed while connected is simply disconnected; a
+  // receiver that throws counts as a throwing handler.
   void lineFull(int lines);
   // A running game ended; emitted where OnGameEnd is called.
   void gameEnded();
