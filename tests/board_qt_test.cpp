@@ -50,7 +50,8 @@ struct EventLog {
     QObject::connect(&Board, &TZarvoStackle::lineFull, [this](int Lines) { Add("lineFull", Lines); });
     QObject::connect(&Board, &TZarvoStackle::gameEnded, [this] { Entries.push_back("gameEnded"); });
     QObject::connect(&Board, &TZarvoStackle::newPiece, [this](int Piece) { Add("newPiece", Piece); });
-    QObject::connect(&Board, &TZarvoStackle::errorOccurred, [this](const QString& Message) { Errors.push_back(Message); });
+    QObject::connect(&Board, &TZarvoStackle::errorOccurred,
+                     [this](const QString& Message) { Errors.push_back(Message); });
     if (!Handlers) return;
     Board.OnLineFull = [this](QObject*, std::int32_t Lines) { Add("OnLineFull", Lines); };
     Board.OnGameEnd = [this](QObject*) { Entries.push_back("OnGameEnd"); };

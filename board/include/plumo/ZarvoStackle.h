@@ -157,7 +157,8 @@ public:
   // the next MoveDown does that. A piece that cannot fall stays as it is,
   // except one that stands on settled cells where it was placed, and any
   // piece when no game runs: it lands one row higher than it stood (see
-  // MoveDown). Always returns true. Throws what MoveDown throws.
+  // MoveDown). With no kinds loaded it does nothing. Always returns true.
+  // Throws what MoveDown throws.
   bool Drop();
 
   // --- drawing: at once, on the control's canvas ---
