@@ -7,10 +7,13 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
+
+#include <algorithm>
 
 #include "plumo.xpm"
 
@@ -66,6 +69,15 @@ const char* const kGameOverWave = "Game Over.wav";
 // One step faster; the interval never wraps below 0.
 std::uint32_t Faster(std::uint32_t Interval) { return Interval > kIntervalStep ? Interval - kIntervalStep : 0; }
 
+// The top-left corner that centres a window of the given outer size in the
+// area; a window that does not fit keeps its title bar and top-left corner
+// inside it.
+QPoint PlaceInside(const QRect& Area, const QSize& Outer) {
+  QRect Window(QPoint(), Outer);
+  Window.moveCenter(Area.center());
+  return {std::max(Window.left(), Area.left()), std::max(Window.top(), Area.top())};
+}
+
 QFont StatusFont() {
   QFont Font(QStringLiteral("Sans Serif"));
   Font.setStyleHint(QFont::SansSerif);
@@ -100,7 +112,10 @@ void TfrmStackle::ApplyStoredSettings() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(kClientWidth, kClientHeight);
-  if (const QScreen* Screen = screen()) move(Screen->geometry().center() - rect().center());
+  // A window on Wayland cannot place itself.
+  const QScreen* Screen = screen();
+  if (Screen != nullptr && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    move(PlaceInside(Screen->availableGeometry(), frameGeometry().size()));
   setFont(StatusFont());
   QPalette Background = palette();
   Background.setColor(QPalette::Window, QColor::fromRgb(ColorToRgb(clBtnFace)));

@@ -14,9 +14,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,12 +41,25 @@ constexpr std::uint32_t kFastTicks = 10;  // ms, so that ticks come while a box 
 constexpr int kPatienceMs = 5000;
 constexpr int kBoxDelayMs = 50;
 
-// Records the keys that reach the window.
+// Records the keys that reach the window, how deeply their handlers nest
+// and how much stack the nesting takes.
 struct Window : TfrmStackle {
   std::vector<int> Keys;
+  int Depth = 0, MostDepth = 0;
+  const char* OuterFrame = nullptr;
+  std::ptrdiff_t MostStack = 0;
+  // Runs after each key, inside its handler.
+  std::function<void(int Key)> AfterKey;
+
   void keyPressEvent(QKeyEvent* Event) override {
     Keys.push_back(Event->key());
+    const auto* Frame = static_cast<const char*>(__builtin_frame_address(0));
+    if (Depth++ == 0) OuterFrame = Frame;
+    MostDepth = std::max(MostDepth, Depth);
+    MostStack = std::max(MostStack, OuterFrame - Frame);
     TfrmStackle::keyPressEvent(Event);
+    if (AfterKey) AfterKey(Event->key());
+    --Depth;
   }
 };
 
@@ -293,6 +309,58 @@ TEST_F(Game, PauseSleepsUntilAnEventComes) {
   DuringPause([this] { QTimer::singleShot(kPauseMs, Form.get(), [this] { Press('P'); }); });
   QObject::disconnect(Counter);
   EXPECT_LE(WakeUps, kMostWakeUps);
+}
+
+// Presses that queue up reach the window one at a time, in order: the pause
+// loop sees each P before the next one comes, so P nests the pause at most
+// one deep whatever the count, and the G behind them needs no further event.
+TEST_F(Game, QueuedPressesAreHandledOneAtATime) {
+  constexpr int kMostDepth = 2;  // the P that pauses, the P that resumes
+  constexpr std::ptrdiff_t kMostStack = 64 * 1024;  // one nesting takes a few kilobytes
+  Form->show();
+  const struct {
+    int Presses;
+    bool Paused;
+  } Cases[] = {{20001, true}, {20000, false}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Presses);
+    Form->Keys.clear();
+    Form->MostDepth = 0;
+    Form->MostStack = 0;
+    const bool Grid = Form->Stackle1->DrawGrid();
+    const auto Post = [this](Qt::Key Key) {
+      QCoreApplication::postEvent(Form->windowHandle(), new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
+    };
+    for (int Sent = 0; Sent < Case.Presses; ++Sent) Post(Qt::Key_P);
+    Post(Qt::Key_G);
+    // The state once the last key is handled; a pause still open then is
+    // left from inside, so that the loop below can end.
+    bool PausedAtTheEnd = false;
+    Form->AfterKey = [this, &PausedAtTheEnd](int Key) {
+      if (Key != Qt::Key_G) return;
+      PausedAtTheEnd = Paused;
+      if (Paused) Press('P');
+    };
+    bool GaveUp = false;
+    QTimer Rescue;
+    Rescue.setSingleShot(true);
+    QObject::connect(&Rescue, &QTimer::timeout, [&GaveUp] {
+      GaveUp = true;
+      Paused = false;
+    });
+    Rescue.start(kPatienceMs);
+    const std::size_t Count = Case.Presses + 1;
+    while (Form->Keys.size() < Count && !GaveUp) Application.HandleMessage();
+    Form->AfterKey = nullptr;
+    ASSERT_FALSE(GaveUp) << Form->Keys.size() << " keys handled";
+    EXPECT_EQ(Form->Keys.size(), Count);
+    EXPECT_EQ(Form->Keys.back(), Qt::Key_G);
+    EXPECT_LE(Form->MostDepth, kMostDepth);
+    EXPECT_EQ(PausedAtTheEnd, Case.Paused);
+    EXPECT_NE(Form->Stackle1->DrawGrid(), Grid);
+    EXPECT_TRUE(Form->Timer1->Enabled() && Form->Timer2->Enabled());
+    EXPECT_LT(Form->MostStack, kMostStack);
+  }
 }
 
 TEST_F(Game, NewGameKeyDuringThePauseEndsIt) {

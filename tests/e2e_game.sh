@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the real program under a private X server: it starts, shows its
-# window, moves the piece with the arrows, pauses and resumes with P, and
-# ends with E.
+# window, moves the piece with the arrows, pauses and resumes with P, handles
+# keys that queued up while it was stopped, and ends with E.
 #   e2e_game.sh PLUMO XWD_PROBE
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/harness.sh"
@@ -19,6 +19,11 @@ readonly change_timeout=5           # seconds for a key to show on the screen
 readonly still_seconds=2.5          # a paused board must not change for this long
 readonly pause_tries=3              # the P key may still be on its way at first
 readonly exit_timeout=10
+readonly queued_pauses=15
+# Rows 25 to 32 of the well, empty this early in the game: with the grid on,
+# they show 7 rows of 23 white dots.
+readonly empty_rows="0 384 384 128"
+readonly empty_row_dots=$((7 * 23))
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-game.XXXXXX")
 xvfb_pid=""
@@ -124,6 +129,25 @@ done
 [[ $paused == yes ]] || fail "the board kept changing after P"
 
 # P again: the piece falls on.
+xdotool key p
+retry_for "$change_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
+  (( \$('$probe' diff '$work/still.xwd' '$work/shot.xwd' $well) > 0 ))" || fail "the piece did not fall after P"
+
+# Keys that queue up while the program cannot read them are handled one at
+# a time, in order: an odd number of P leaves the game paused, and the G
+# behind them shows the grid dots at once, without waiting for another event.
+kill -STOP "$plumo_pid"
+retry_for "$change_timeout" grep -q '^State:.*stopped' "/proc/$plumo_pid/status" || fail "the program did not stop"
+xdotool key --delay 0 $(printf 'p %.0s' $(seq "$queued_pauses")) g
+kill -CONT "$plumo_pid"
+retry_for "$change_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
+  (( \$('$probe' count '$work/shot.xwd' $empty_rows FFFFFF 0) == $empty_row_dots ))" ||
+  fail "the G behind $queued_pauses queued P did not show the grid"
+shot still
+sleep "$still_seconds"
+shot
+[[ $("$probe" diff "$work/still.xwd" "$work/shot.xwd" 0 0 $client_width $client_height) == 0 ]] ||
+  fail "the board kept changing after $queued_pauses queued P"
 xdotool key p
 retry_for "$change_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
   (( \$('$probe' diff '$work/still.xwd' '$work/shot.xwd' $well) > 0 ))" || fail "the piece did not fall after P"

@@ -1,11 +1,13 @@
 # Shared by the scripts that start servers of their own for tests and
 # measurements. Source it; it defines functions only.
 
-# Stops a process we started, by its id, and reaps it.
+# Stops a process we started, by its id, and reaps it (a stopped one is
+# continued, so that it can end).
 stop_pid() {
   local pid=$1
   [[ -n "$pid" ]] || return 0
   kill "$pid" 2>/dev/null || true
+  kill -CONT "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
 
@@ -22,11 +24,13 @@ retry_for() {
 }
 
 # Starts a private X server on a display number it picks itself, in the
-# given work directory. Sets xvfb_pid and exports DISPLAY; fails after the
-# given seconds.
+# given work directory, with a screen of 1024x768x24 or the one given. Sets
+# xvfb_pid and exports DISPLAY; fails after the given seconds. The server
+# keeps what is set on it (root window properties) when a client leaves.
 start_private_xvfb() {
-  local work=$1 seconds=$2
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  local work=$1 seconds=$2 screen=${3:-1024x768x24}
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   retry_for "$seconds" test -s "$work/display" || return 1
   export DISPLAY=":$(head -n 1 "$work/display")"

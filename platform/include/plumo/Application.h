@@ -28,7 +28,11 @@ public:
 
   // Handles every event that is waiting, then returns.
   void ProcessMessages();
-  // Waits for at least one event, then handles what is waiting.
+  // Hands over one waiting key or mouse event and returns, so that a loop
+  // around it sees its condition between two keys. Keys that wait are
+  // handed over in order, each by a call of its own; other events (paint,
+  // timers, a close request) are handled as they come. Sleeps while nothing
+  // is waiting.
   void HandleMessage();
   // Handles events until Terminate() is called.
   void Run();
