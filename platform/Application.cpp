@@ -62,8 +62,8 @@ public:
 protected:
   bool eventFilter(QObject* Receiver, QEvent* Event) override {
     // The event loops of modal boxes opened meanwhile get their input as usual.
-    if (FCollectingLevel != QThread::currentThread()->loopLevel() || !Receiver->isWindowType() ||
-        !IsInput(Event->type()))
+    if (!IsInput(Event->type()) || !Receiver->isWindowType() ||
+        FCollectingLevel != QThread::currentThread()->loopLevel())
       return false;
     FHeld.emplace_back(Receiver, std::unique_ptr<QEvent>(Event->clone()));
     return true;
