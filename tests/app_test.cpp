@@ -341,12 +341,14 @@ TEST_F(Game, QueuedPressesAreHandledOneAtATime) {
       PausedAtTheEnd = Paused;
       if (Paused) Press('P');
     };
+    // A pause that waits for anything but the posted keys is ended from
+    // here, as a failure, and so is every pause after it.
     bool GaveUp = false;
     QTimer Rescue;
-    Rescue.setSingleShot(true);
-    QObject::connect(&Rescue, &QTimer::timeout, [&GaveUp] {
+    QObject::connect(&Rescue, &QTimer::timeout, [&GaveUp, &Rescue] {
       GaveUp = true;
       Paused = false;
+      Rescue.setInterval(0);
     });
     Rescue.start(kPatienceMs);
     const std::size_t Count = Case.Presses + 1;
