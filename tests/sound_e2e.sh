@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Plays sounds through the sound player into a private sound server with a
 # null sink, records the sink's monitor, and checks each case for sound or
-# silence.
-#   sound_e2e.sh HELPER WAVE_DIR
+# silence, the stream's properties, and where the program finds its module
+# and sounds.
+#   sound_e2e.sh HELPER WAVE_DIR STRAY_MODULE
 # HELPER is the sound_e2e_helper program, WAVE_DIR the directory holding the
-# game's "Line Done.wav" and "Game Over.wav".
+# game's "Line Done.wav" and "Game Over.wav", STRAY_MODULE a module under the
+# audio module's file name that leaves a marker file when loaded.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/harness.sh"
 
 helper=$1
 wave_dir=$2
+stray_module=$3
 
 readonly sink=plumo_test
 readonly rate=44100
@@ -21,14 +24,18 @@ readonly case_timeout=30                 # seconds before a case counts as hung
 readonly sound_peak=1000                 # a case is heard above this magnitude
 readonly silence_peak=16                 # and silent at or below this one
 readonly min_case_samples=$((rate / 2))  # a case must have recorded this much
+# The alert is loud for less than 0.1 s, the game's sounds for over 0.2 s.
+readonly min_file_loud_samples=$((rate / 8))
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-sound.XXXXXX")
-server_pid=""
+pulse_pid=""
 recorder_pid=""
+player_pid=""
 
 cleanup() {
+  stop_pid "$player_pid"
   stop_pid "$recorder_pid"
-  stop_pid "$server_pid"
+  stop_pid "$pulse_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,28 +43,15 @@ trap 'exit 1' INT TERM HUP
 
 fail() {
   echo "FAIL: $*" >&2
-  [[ -f "$work/server.log" ]] && tail -n 20 "$work/server.log" >&2
+  [[ -f "$work/pulse-server.log" ]] && tail -n 20 "$work/pulse-server.log" >&2
   exit 1
 }
 
 # Waits up to start_timeout seconds for the command to succeed.
 wait_for() { retry_for "$start_timeout" "$@"; }
 
-# A server of our own: its own home, runtime directory and socket, no default
-# configuration, one null sink, no autospawn of any other server.
-mkdir -m 700 "$work/home" "$work/runtime"
-printf 'autospawn = no\n' >"$work/client.conf"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PULSE_RUNTIME_PATH="$work/runtime"
-export PULSE_STATE_PATH="$work/home" PULSE_CLIENTCONFIG="$work/client.conf"
-export PULSE_SERVER="unix:$work/native"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS || true
-pulseaudio --daemonize=no --system=false -n --exit-idle-time=-1 --use-pid-file=false \
-  --disable-shm=yes --log-target=file:"$work/server.log" \
-  --load="module-null-sink sink_name=$sink rate=$rate" \
-  --load="module-native-protocol-unix socket=$work/native auth-anonymous=1" \
-  >"$work/server.out" 2>&1 &
-server_pid=$!
-wait_for pactl info || fail "the sound server did not start"
+start_private_pulse "$work" "$start_timeout" "$sink" || fail "the sound server did not start"
 
 # One recording for all cases; each case is the part of it written meanwhile.
 parec --device="$sink.monitor" --format=s16le --rate=$rate --channels=1 --raw \
@@ -82,42 +76,83 @@ printf 'no wave here\n' >"$work/text.wav"
 head -c 44 "$wave_dir/Line Done.wav" >"$work/header.wav"
 mkfifo "$work/pipe.wav"
 ln -s /dev/zero "$work/zero.wav"
+# A real wave that is larger than a short sound may be, and a sparse one.
+"$helper" tone 200 "$work/large.wav"
+truncate -s 2G "$work/sparse.wav"
+
+# The game's program, module and sounds in a directory whose name is no
+# valid text, started from a working directory where a module is planted.
+odd_dir="$work/$(printf 'game-\xff\xfe')"
+mkdir "$odd_dir" "$work/cwd"
+cp "$helper" "$(dirname "$helper")/libplumo_audio.so" "$wave_dir/Line Done.wav" "$wave_dir/Game Over.wav" "$odd_dir/"
+odd_helper="$odd_dir/$(basename "$helper")"
+cp "$stray_module" "$work/cwd/libplumo_audio.so"
+export PLUMO_TEST_MARKER="$work/stray-module-loaded"
+# The planted module does leave the marker when something loads it.
+LD_PRELOAD="$work/cwd/libplumo_audio.so" env true
+[[ -f "$PLUMO_TEST_MARKER" ]] || fail "the planted module leaves no marker"
+rm "$PLUMO_TEST_MARKER"
 
 failures=0
-# check NAME EXPECTED HELPER-ARGS...: EXPECTED is sound or silence.
+# check NAME EXPECTED HELPER-ARGS...: EXPECTED is sound, file (a sound
+# longer than the alert) or silence. Runs the helper from $work/cwd.
 check() {
   local name=$1 expected=$2
   shift 2
-  local from to count peak heard=no
+  local from to count peak loud heard=no
   from=$(recorded)
-  timeout "$case_timeout" "$helper" "$@" || fail "$name: the player failed or hung"
+  (cd "$work/cwd" && timeout "$case_timeout" "$@" >/dev/null) || fail "$name: the player failed or hung"
   sleep "$settle_seconds"
   to=$(recorded)
-  read -r count peak < <("$helper" level "$work/monitor.raw" "$from" "$to")
+  read -r count peak loud < <("$helper" level "$work/monitor.raw" "$from" "$to" "$sound_peak")
   ((count >= min_case_samples)) || fail "$name: only $count samples recorded"
   if ((peak > sound_peak)); then
     heard=sound
+    [[ "$expected" == file ]] && ((loud >= min_file_loud_samples)) && heard=file
   elif ((peak <= silence_peak)); then
     heard=silence
   fi
   if [[ "$heard" == "$expected" ]]; then
-    echo "ok: $name: $expected (peak $peak)"
+    echo "ok: $name: $expected (peak $peak, $loud loud samples)"
   else
-    echo "FAIL: $name: expected $expected, peak $peak" >&2
+    echo "FAIL: $name: expected $expected, peak $peak, $loud loud samples" >&2
     failures=$((failures + 1))
   fi
 }
 
-check "the row sound" sound play $play_seconds "$wave_dir/Line Done.wav"
-check "the end sound, then both again while it plays" sound play $play_seconds \
+check "the row sound" file "$helper" play $play_seconds "$wave_dir/Line Done.wav"
+check "the end sound, then both again while it plays" file "$helper" play $play_seconds \
   "$wave_dir/Game Over.wav" "$wave_dir/Line Done.wav" "$wave_dir/Game Over.wav"
-check "waves under names that are not played" silence play $play_seconds \
+check "waves under names that are not played" silence "$helper" play $play_seconds \
   "$work/tone.wave" "$work/tone.mp3" "$work/tone" "$work/folder.wav/tone" "$too_long"
-check "missing or no file: the alert" sound play $play_seconds \
+check "missing or no file: the alert" sound "$helper" play $play_seconds \
   "$work/missing.wav" "$work/folder.wav" "$work/pipe.wav" "$work/zero.wav"
-check "no wave inside: the alert" sound play $play_seconds \
+check "no wave inside: the alert" sound "$helper" play $play_seconds \
   "$work/text.wav" "$work/empty.wav" "$work/header.wav"
-check "the beep" sound beep $play_seconds
+check "larger than 16 MiB: the alert" sound "$helper" play $play_seconds "$work/large.wav" "$work/sparse.wav"
+check "the beep" sound "$helper" beep $play_seconds
+check "a program directory that is no valid text: its own sounds" file \
+  "$odd_helper" beside $play_seconds "Game Over.wav"
+[[ ! -e "$PLUMO_TEST_MARKER" ]] || fail "the module planted in the working directory was loaded"
+
+# How the stream introduces itself to the server while it plays.
+"$helper" tone 3 "$work/long.wav"
+"$helper" play 2 "$work/long.wav" >/dev/null &
+player_pid=$!
+playing() { pactl list sink-inputs | grep -q 'application.name = "Plumo"'; }
+wait_for playing || fail "no stream of the program appeared"
+pactl list sink-inputs >"$work/sink-inputs"
+wait "$player_pid" || fail "the player failed"
+player_pid=""
+for property in 'media.role = "game"' 'application.name = "Plumo"' \
+  'application.id = "io.github.plumo.Plumo"' 'application.icon_name = "io.github.plumo.Plumo"'; do
+  if grep -qF "$property" "$work/sink-inputs"; then
+    echo "ok: the stream has $property"
+  else
+    echo "FAIL: the stream lacks $property" >&2
+    failures=$((failures + 1))
+  fi
+done
 
 ((failures == 0)) || exit 1
 echo "all sound cases passed"

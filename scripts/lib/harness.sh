@@ -35,3 +35,26 @@ start_private_xvfb() {
   retry_for "$seconds" test -s "$work/display" || return 1
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
+
+# Starts a private sound server with one null sink, in the given work
+# directory: its own home, runtime directory and socket, no default
+# configuration, no autospawn of any other server. Exports what the sound
+# server's clients read, sets pulse_pid and pulse_socket; fails after the
+# given seconds. The sink is named by the optional third argument
+# (default plumo_test) and runs at 44100 Hz.
+start_private_pulse() {
+  local work=$1 seconds=$2 sink_name=${3:-plumo_test}
+  mkdir -p -m 700 "$work/pulse-home" "$work/pulse-runtime"
+  printf 'autospawn = no\n' >"$work/pulse-client.conf"
+  export HOME="$work/pulse-home" XDG_RUNTIME_DIR="$work/pulse-runtime" PULSE_RUNTIME_PATH="$work/pulse-runtime"
+  export PULSE_STATE_PATH="$work/pulse-home" PULSE_CLIENTCONFIG="$work/pulse-client.conf"
+  pulse_socket="$work/pulse-native"
+  export PULSE_SERVER="unix:$pulse_socket"
+  pulseaudio --daemonize=no --system=false -n --exit-idle-time=-1 --use-pid-file=false \
+    --disable-shm=yes --log-target=file:"$work/pulse-server.log" \
+    --load="module-null-sink sink_name=$sink_name rate=44100" \
+    --load="module-native-protocol-unix socket=$pulse_socket auth-anonymous=1" \
+    >"$work/pulse-server.out" 2>&1 &
+  pulse_pid=$!
+  retry_for "$seconds" pactl info
+}

@@ -14,7 +14,8 @@ std::string ExtractFilePath(std::string_view FileName);
 // "\" (or, on POSIX, "/"), otherwise the native separator is appended.
 std::string IncludeTrailingPathDelimiter(std::string_view Dir);
 
-// The full path of the running program, symbolic links resolved.
+// The full path of the running program, symbolic links resolved, as the
+// bytes the system holds; empty when it cannot be known.
 std::string ApplicationExeName();
 
 }  // namespace plumo

@@ -1,8 +1,10 @@
 #pragma once
 // The sound call: plays a wave file in the background, and the beep.
-// Playback runs on the event loop of the user-interface thread; both calls
-// return at once and never throw. The first of them loads the audio output
-// module from the program's directory; without it, every sound is silence.
+// Both calls return at once and never throw; the file is read, decoded and
+// played on a thread of the audio output module. The first of them loads
+// that module from the program's own directory or else from the directory
+// where it is installed; without it, every sound is silence, with one
+// warning.
 
 #include <functional>
 #include <string>

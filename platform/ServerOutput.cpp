@@ -1,0 +1,204 @@
+#include "ServerOutput.h"
+
+#include <QtGlobal>
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/mainloop.h>
+#include <pulse/operation.h>
+#include <pulse/proplist.h>
+#include <pulse/rtclock.h>
+#include <pulse/sample.h>
+#include <pulse/stream.h>
+#include <pulse/timeval.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace plumo {
+
+namespace {
+
+constexpr char kStreamName[] = "game sound";
+// The server is asked to buffer about this much, so that a cut is heard at
+// once.
+constexpr pa_usec_t kBufferTime = 60 * PA_USEC_PER_MSEC;
+// The longest the server may take over one step (connecting, opening the
+// stream, making room for more, draining) before the sound is given up.
+constexpr pa_usec_t kServerPatience = 3 * PA_USEC_PER_SEC;
+// The longest one wait lasts before Stop is asked again.
+constexpr pa_usec_t kPollSlice = 20 * PA_USEC_PER_MSEC;
+
+pa_sample_format_t SampleFormat(TSampleType Type) {
+  switch (Type) {
+    case TSampleType::UInt8: return PA_SAMPLE_U8;
+    case TSampleType::Int16: return PA_SAMPLE_S16LE;
+    case TSampleType::Int32: return PA_SAMPLE_S32LE;
+    case TSampleType::Float: return PA_SAMPLE_FLOAT32LE;
+  }
+  return PA_SAMPLE_INVALID;
+}
+
+// The first trouble with the server is told once, as one line on standard
+// error; after that the sound call is simply silent, as it reports nothing.
+void TellOnce(const std::string& Reason) {
+  static std::once_flag Told;
+  std::call_once(Told, [&Reason] { qWarning("plumo: no sound: %s", Reason.c_str()); });
+}
+
+void TellUnreachable(pa_context* Context) {
+  TellOnce(std::string("cannot reach the sound server (") + pa_strerror(pa_context_errno(Context)) + ")");
+}
+
+struct TContextCloser {
+  void operator()(pa_context* Context) const {
+    pa_context_disconnect(Context);
+    pa_context_unref(Context);
+  }
+};
+struct TStreamCloser {
+  void operator()(pa_stream* Stream) const {
+    pa_stream_disconnect(Stream);
+    pa_stream_unref(Stream);
+  }
+};
+struct TProplistFree {
+  void operator()(pa_proplist* List) const { pa_proplist_free(List); }
+};
+using TContext = std::unique_ptr<pa_context, TContextCloser>;
+using TStream = std::unique_ptr<pa_stream, TStreamCloser>;
+using TProplist = std::unique_ptr<pa_proplist, TProplistFree>;
+
+class TServerOutput final : public TAudioSink {
+public:
+  TServerOutput() : FLoop(pa_mainloop_new()) {}
+  ~TServerOutput() override {
+    if (FLoop) pa_mainloop_free(FLoop);
+  }
+
+  TServerOutput(const TServerOutput&) = delete;
+  TServerOutput& operator=(const TServerOutput&) = delete;
+
+  // One connection and one stream for each sound, closed afterwards, so
+  // that nothing stays connected (or wakes up) between sounds.
+  void Play(const TWaveSound& Sound, const std::function<bool()>& Stop) override {
+    if (!FLoop) return;
+    FPlaying = true;
+    PlayOn(Sound, Stop);
+    FPlaying = false;
+  }
+
+  // Only a loop that runs needs waking; Play asks Stop before it first waits.
+  void Wake() override {
+    if (FPlaying) pa_mainloop_wakeup(FLoop);
+  }
+
+private:
+  enum class TWait { Done, Stopped, TimedOut, Failed };
+
+  // Runs the loop until Done() holds, Stop() holds, or the server took
+  // longer than kServerPatience.
+  TWait RunUntil(const std::function<bool()>& Done, const std::function<bool()>& Stop) {
+    const pa_usec_t Deadline = pa_rtclock_now() + kServerPatience;
+    for (;;) {
+      if (Done()) return TWait::Done;
+      if (Stop()) return TWait::Stopped;
+      const pa_usec_t Now = pa_rtclock_now();
+      if (Now >= Deadline) return TWait::TimedOut;
+      // A wake-up just before the poll can be missed; the slice bounds how
+      // late Stop is asked again then.
+      const int Timeout = static_cast<int>(std::min(kPollSlice, Deadline - Now));
+      if (pa_mainloop_prepare(FLoop, Timeout) < 0 || pa_mainloop_poll(FLoop) < 0 || pa_mainloop_dispatch(FLoop) < 0)
+        return TWait::Failed;
+    }
+  }
+
+  // Waits as RunUntil does; false when the sound is to be given up.
+  bool Await(const std::function<bool()>& Done, const std::function<bool()>& Stop) {
+    const TWait Result = RunUntil(Done, Stop);
+    if (Result == TWait::TimedOut) TellOnce("the sound server does not answer");
+    return Result == TWait::Done;
+  }
+
+  TContext Connect(const std::function<bool()>& Stop) {
+    const TProplist Properties(pa_proplist_new());
+    pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_NAME, kStreamApplicationName);
+    pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_ID, kStreamApplicationId);
+    pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_ICON_NAME, kStreamApplicationId);
+    TContext Context(
+        pa_context_new_with_proplist(pa_mainloop_get_api(FLoop), kStreamApplicationName, Properties.get()));
+    if (!Context) return nullptr;
+    pa_context* const Raw = Context.get();
+    // Starting a server would wait for it in here; a game leaves that to
+    // the desktop.
+    if (pa_context_connect(Raw, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+      TellUnreachable(Raw);
+      return nullptr;
+    }
+    const auto Settled = [Raw] {
+      const pa_context_state_t State = pa_context_get_state(Raw);
+      return State == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(State);
+    };
+    if (!Await(Settled, Stop)) return nullptr;
+    if (pa_context_get_state(Raw) != PA_CONTEXT_READY) {
+      TellUnreachable(Raw);
+      return nullptr;
+    }
+    return Context;
+  }
+
+  void PlayOn(const TWaveSound& Sound, const std::function<bool()>& Stop) {
+    const pa_sample_spec Format{SampleFormat(Sound.Type), static_cast<std::uint32_t>(Sound.SampleRate),
+                                static_cast<std::uint8_t>(std::clamp(Sound.Channels, 0, 255))};
+    if (Sound.Channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&Format)) return;
+    const std::size_t Frame = pa_frame_size(&Format);
+
+    const TContext Context = Connect(Stop);
+    if (!Context) return;
+    const TProplist Properties(pa_proplist_new());
+    pa_proplist_sets(Properties.get(), PA_PROP_MEDIA_ROLE, kStreamMediaRole);
+    const TStream Stream(pa_stream_new_with_proplist(Context.get(), kStreamName, &Format, nullptr, Properties.get()));
+    if (!Stream) return;
+    pa_stream* const Raw = Stream.get();
+    pa_buffer_attr Buffer;
+    Buffer.maxlength = static_cast<std::uint32_t>(-1);
+    Buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferTime, &Format));
+    Buffer.prebuf = static_cast<std::uint32_t>(-1);
+    Buffer.minreq = static_cast<std::uint32_t>(-1);
+    Buffer.fragsize = static_cast<std::uint32_t>(-1);
+    if (pa_stream_connect_playback(Raw, nullptr, &Buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) return;
+    const auto Ready = [Raw] { return pa_stream_get_state(Raw) == PA_STREAM_READY; };
+    const auto Settled = [Raw] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(Raw)) || pa_stream_get_state(Raw) == PA_STREAM_READY; };
+    if (!Await(Settled, Stop) || !Ready()) return;
+
+    // Written as fast as the server makes room; a cut (a new sound, the end)
+    // closes the stream at once, which silences what it still holds.
+    const auto HasRoom = [&] { return !Ready() || pa_stream_writable_size(Raw) >= Frame; };
+    for (std::size_t At = 0; At < Sound.Samples.size();) {
+      if (!Await(HasRoom, Stop) || !Ready()) return;
+      const std::size_t Size = std::min(pa_stream_writable_size(Raw), Sound.Samples.size() - At) / Frame * Frame;
+      if (pa_stream_write(Raw, Sound.Samples.data() + At, Size, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+      At += Size;
+    }
+
+    bool Drained = false;
+    pa_operation* const Drain = pa_stream_drain(
+        Raw, [](pa_stream*, int, void* Flag) { *static_cast<bool*>(Flag) = true; }, &Drained);
+    if (!Drain) return;
+    Await([&] { return Drained || !Ready(); }, Stop);
+    // Its callback must not come after this sound.
+    if (pa_operation_get_state(Drain) == PA_OPERATION_RUNNING) pa_operation_cancel(Drain);
+    pa_operation_unref(Drain);
+  }
+
+  pa_mainloop* const FLoop;
+  std::atomic<bool> FPlaying = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TAudioSink> MakeServerOutput() { return std::make_unique<TServerOutput>(); }
+
+}  // namespace plumo

@@ -1,0 +1,20 @@
+#pragma once
+// Sound through the sound server, with its client library's asynchronous
+// interface driven by the player thread: nothing ever waits on the server
+// for long, and a new sound or the end of the program is heeded at once,
+// whether the server answers, is stopped or frozen, or is not there at all.
+
+#include "SoundPlayer.h"
+
+#include <memory>
+
+namespace plumo {
+
+// How the streams introduce themselves to the server and its mixers.
+inline constexpr char kStreamApplicationName[] = "Plumo";
+inline constexpr char kStreamApplicationId[] = "io.github.plumo.Plumo";
+inline constexpr char kStreamMediaRole[] = "game";
+
+std::unique_ptr<TAudioSink> MakeServerOutput();
+
+}  // namespace plumo
