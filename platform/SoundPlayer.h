@@ -1,6 +1,6 @@
 #pragma once
 // The audio module's player: one thread that reads, decodes and plays the
-// sounds asked for, so that asking costs the caller a few small copies
+// sounds asked for, so that asking costs the caller a copy of the name
 // whatever the file. One sound sounds at a time: a new one replaces the one
 // still sounding or waiting, so a burst of calls never piles up.
 
@@ -12,6 +12,10 @@
 #include <thread>
 
 namespace plumo {
+
+// Larger files are no short sound; they give the alert rather than being
+// read into memory.
+inline constexpr long long kMaxWaveBytes = 16 * 1024 * 1024;
 
 // Where decoded sounds go. Used on the player thread only, but for Wake.
 class TAudioSink {
@@ -43,15 +47,10 @@ public:
   // Plays the built-in alert, a short tone.
   void PlayAlert();
 
-  struct TShared;
-
 private:
+  struct TShared;
   std::shared_ptr<TShared> FShared;
   std::thread FThread;  // last: it starts once everything above is ready
 };
-
-// Larger files are no short sound; they give the alert rather than being
-// read into memory.
-inline constexpr long long kMaxWaveBytes = 16 * 1024 * 1024;
 
 }  // namespace plumo

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The sound's CMake side, built for real in temporary directories:
+#  1. the game's installed layout (from the given build tree);
+#  2. a host project (tests/sound_host) that takes Plumo in with
+#     add_subdirectory under a multi-configuration generator: the module and
+#     the sound files sit beside its program in build/Debug/, and a program
+#     installed with no module beside it finds the one installed with Plumo;
+#  3. the same host with the two targets that an installed package provides
+#     as imported targets;
+#  4. Plumo without sound (PLUMO_WITH_SOUND=OFF): configured without looking
+#     for the sound server, built, and every sound silent with one warning.
+#   sound_cmake_e2e.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+build_dir=$2
+host="$source_dir/tests/sound_host"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-sound-cmake.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+ok() { echo "ok: $*"; }
+# Runs a configure or build step quietly; shows its output when it fails.
+quietly() {
+  "$@" >"$work/step.log" 2>&1 || { tail -n 30 "$work/step.log" >&2; fail "$*"; }
+}
+expect_files() {
+  local dir=$1 name
+  shift
+  for name in "$@"; do [[ -f "$dir/$name" ]] || fail "$dir/$name is missing"; done
+}
+# The one line the host player printed on standard error, which must start
+# with the given text.
+expect_one_line() {
+  local program=$1 expected=$2 lines
+  "$program" >/dev/null 2>"$work/player.err" || fail "$program failed"
+  lines=$(grep -c . "$work/player.err" || true)
+  ((lines == 1)) && grep -q "^$expected" "$work/player.err" ||
+    fail "$program: expected one line starting '$expected', got:
+$(cat "$work/player.err")"
+}
+
+export PULSE_SERVER="unix:$work/no-sound-server" XDG_RUNTIME_DIR="$work"
+unset DISPLAY WAYLAND_DISPLAY || true
+jobs=${PLUMO_TEST_JOBS:-2}
+
+# 1. The game's layout: program, sound files and module in one directory.
+quietly cmake --install "$build_dir" --prefix "$work/game"
+program_dir=$(dirname "$(readlink -f "$work/game/bin/plumo")")
+[[ "$program_dir" == "$work/game/lib"*"/plumo" ]] || fail "bin/plumo leads to $program_dir"
+expect_files "$program_dir" plumo libplumo_audio.so "Line Done.wav" "Game Over.wav"
+ok "the game installs its program, sounds and module into $(basename "$(dirname "$program_dir")")/plumo"
+
+# 2. A host under a multi-configuration generator.
+prefix="$work/prefix"
+quietly cmake -S "$host" -B "$work/multi" -G "Ninja Multi-Config" \
+  -DPLUMO_SOURCE_DIR="$source_dir" -DCMAKE_INSTALL_PREFIX="$prefix"
+quietly cmake --build "$work/multi" --config Debug -j "$jobs"
+expect_files "$work/multi/Debug" host_program libplumo_audio.so "Line Done.wav" "Game Over.wav"
+[[ ! -e "$work/multi/libplumo_audio.so" ]] || fail "the module went to the build directory, not beside the program"
+ok "multi-configuration build: the module and the sounds are beside build/Debug/host_program"
+quietly cmake --install "$work/multi" --config Debug
+expect_files "$prefix/bin" host_program libplumo_audio.so "Line Done.wav" "Game Over.wav"
+compgen -G "$prefix/lib*/plumo/libplumo_audio.so" >/dev/null || fail "no module in $prefix/lib*/plumo"
+ok "install: beside the program with DESTINATION, and in Plumo's own directory"
+[[ ! -e "$prefix/player/libplumo_audio.so" ]] || fail "a module lies beside the installed player"
+expect_one_line "$prefix/player/host_player" "plumo: no sound: cannot reach the sound server"
+ok "a host program with no module beside it loads the installed one"
+
+# 3. The functions with the targets of an installed package.
+mapfile -t files <"$work/multi/plumo-files-Debug.txt"
+quietly cmake -S "$host" -B "$work/imported" -G Ninja -DPLUMO_SOURCE_DIR="$source_dir" \
+  -DPLUMO_IMPORTED_AUDIO="${files[0]}" -DPLUMO_IMPORTED_MAKE_WAVES="${files[1]}"
+quietly cmake --build "$work/imported" -j "$jobs"
+expect_files "$work/imported" host_program libplumo_audio.so "Line Done.wav" "Game Over.wav"
+ok "with imported targets: the module and the sounds are beside the program"
+
+# 4. Without sound. A pkg-config that notes every question shows that
+# nothing asks for the sound server's files.
+real_pkg_config=$(command -v pkg-config) || fail "no pkg-config"
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "$*" >>"%s/pkg-config.log"\nexec "%s" "$@"\n' "$work" "$real_pkg_config" >"$work/bin/pkg-config"
+chmod +x "$work/bin/pkg-config"
+: >"$work/pkg-config.log"
+PATH="$work/bin:$PATH" quietly cmake -S "$host" -B "$work/silent" -G Ninja \
+  -DPLUMO_SOURCE_DIR="$source_dir" -DPLUMO_WITH_SOUND=OFF -DPKG_CONFIG_EXECUTABLE="$work/bin/pkg-config"
+! grep -qi pulse "$work/pkg-config.log" "$work/silent/CMakeCache.txt" ||
+  fail "configuring without sound looked for the sound server"
+quietly cmake --build "$work/silent" -j "$jobs"
+[[ ! -e "$work/silent/libplumo_audio.so" ]] || fail "a module was built without sound"
+expect_one_line "$work/silent/host_player" "plumo: no sound: built without sound output"
+ok "without sound: no sound server looked for, silent with one warning"
+
+echo "all sound CMake cases passed"
