@@ -10,9 +10,9 @@
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/harness.sh"
 
-helper=$1
-wave_dir=$2
-stray_module=$3
+helper=$(realpath "$1")
+wave_dir=$(realpath "$2")
+stray_module=$(realpath "$3")
 
 readonly sink=plumo_test
 readonly rate=44100
