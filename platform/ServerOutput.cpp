@@ -170,7 +170,10 @@ private:
     Buffer.fragsize = static_cast<std::uint32_t>(-1);
     if (pa_stream_connect_playback(Raw, nullptr, &Buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) return;
     const auto Ready = [Raw] { return pa_stream_get_state(Raw) == PA_STREAM_READY; };
-    const auto Settled = [Raw] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(Raw)) || pa_stream_get_state(Raw) == PA_STREAM_READY; };
+    const auto Settled = [Raw] {
+      const pa_stream_state_t State = pa_stream_get_state(Raw);
+      return State == PA_STREAM_READY || !PA_STREAM_IS_GOOD(State);
+    };
     if (!Await(Settled, Stop) || !Ready()) return;
 
     // Written as fast as the server makes room; a cut (a new sound, the end)

@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     for (std::size_t I = 0; I < Names.size(); ++I)
       QTimer::singleShot(static_cast<int>(I) * Step, [&Wave, Name = Names[I]] { Wave.Play(Name); });
   } else {
-    const std::string Directory = Mode == "beside" ? IncludeTrailingPathDelimiter(ExtractFilePath(ApplicationExeName())) : "";
+    const std::string Directory =
+        Mode == "beside" ? IncludeTrailingPathDelimiter(ExtractFilePath(ApplicationExeName())) : "";
     for (const std::string& Name : Names) Wave.Play(Directory + Name);
   }
   // The game's own loop must let the sounds play.

@@ -36,7 +36,8 @@ TEST(SoundModule, EverySoundIsSilenceWithOneWarningNamingTheFile) {
   qInstallMessageHandler(Previous);
   ASSERT_EQ(Warnings.size(), 1u);
   const QString Expected = QStringLiteral("plumo: no sound: ") + Beside + QStringLiteral(" " PLUMO_EXPECTED_REASON);
-  EXPECT_TRUE(Warnings[0].startsWith(Expected)) << Warnings[0].toStdString() << "\nexpected: " << Expected.toStdString();
+  EXPECT_TRUE(Warnings[0].startsWith(Expected))
+      << Warnings[0].toStdString() << "\nexpected: " << Expected.toStdString();
 }
 
 }  // namespace
