@@ -90,8 +90,8 @@ PATH="$work/bin:$PATH" quietly cmake -S "$host" -B "$work/silent" -G Ninja \
   -DPLUMO_SOURCE_DIR="$source_dir" -DPLUMO_WITH_SOUND=OFF -DPKG_CONFIG_EXECUTABLE="$work/bin/pkg-config"
 ! grep -qi pulse "$work/pkg-config.log" "$work/silent/CMakeCache.txt" ||
   fail "configuring without sound looked for the sound server"
-quietly cmake --build "$work/silent" -j "$jobs"
-[[ ! -e "$work/silent/libplumo_audio.so" ]] || fail "a module was built without sound"
+quietly cmake --build "$work/silent" -j "$jobs" --target host_player
+! grep -q plumo_audio "$work/silent/build.ninja" || fail "there is an audio module to build without sound"
 expect_one_line "$work/silent/host_player" "plumo: no sound: built without sound output"
 ok "without sound: no sound server looked for, silent with one warning"
 
