@@ -1,0 +1,6 @@
+#pragma once
+
+class ExampleWindow;
+
+// Plays the window without a person and prints what happened as counts.
+int runSelfTest(ExampleWindow& window);
