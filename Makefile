@@ -24,7 +24,8 @@ test: build
 	@fuzz/run.sh runs $(FUZZ_RUNS)
 
 # Unit and in-process tests under the address and undefined-behaviour
-# sanitizers; the end-to-end tests (label e2e) are left out.
+# sanitizers; the end-to-end tests (label e2e) and the hosts built against
+# the package (label package) are left out.
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)

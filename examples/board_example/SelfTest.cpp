@@ -68,6 +68,7 @@ int runSelfTest(ExampleWindow& window) {
   // Then a pile on the left until the game ends.
   while (gameEnds == 0 && landings < kMaxLandings) land(Qt::Key_Left);
   const QString ended = window.status();
+  const int score = window.score();
   const int shown = cellsShown(board);
 
   // A definition without a filled cell: the new game fails and says why.
@@ -78,7 +79,7 @@ int runSelfTest(ExampleWindow& window) {
   std::printf("drawn=%llu shown=%d landings=%d rows=%d newPiece=%d lineFull=%d gameEnded=%d errors=%d score=%d "
               "running=%d\n",
               static_cast<unsigned long long>(board.Canvas().FillRectCount()), shown, landings, rows, newPieces,
-              lineFulls, gameEnds, errors, window.score(), board.isRunning() ? 1 : 0);
+              lineFulls, gameEnds, errors, score, board.isRunning() ? 1 : 0);
   std::printf("ended: %s\nfailed: %s\n", qPrintable(ended), qPrintable(failed));
   return 0;
 }
