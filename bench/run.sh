@@ -70,3 +70,7 @@ else
   echo
   echo "== Whole program: bench/measure_program.sh is not there yet"
 fi
+
+echo
+echo "== The board in a host"
+"$root/bench/host_cost.sh" "$root/build-release"
