@@ -3,9 +3,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test deps build test-asan fuzz-build fuzz bench
 
-# `make test` fuzzes for FUZZ_RUNS executions; `make fuzz` for FUZZ_SECONDS.
-FUZZ_RUNS ?= 2000
+# `make test` fuzzes each target for FUZZ_RUNS executions; `make fuzz` for
+# FUZZ_SECONDS each, or only FUZZ_TARGET (board or wave).
+FUZZ_RUNS ?= 20000
 FUZZ_SECONDS ?= 600
+FUZZ_TARGET ?=
 
 deps:
 	@scripts/install-deps
@@ -33,10 +35,10 @@ test-asan: deps
 
 fuzz-build: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS) --target board_fuzz
+	@cmake --build --preset fuzz -j $(JOBS) --target board_fuzz wave_fuzz
 
 fuzz: fuzz-build
-	@fuzz/run.sh seconds $(FUZZ_SECONDS)
+	@fuzz/run.sh seconds $(FUZZ_SECONDS) $(FUZZ_TARGET)
 
 # Benchmarks and instruction counts of the Release build.
 bench: deps

@@ -1,8 +1,12 @@
 // Feeds arbitrary bytes, split into lines, through the field, colour and
-// integer readers and through InitPieces as a definition list, then plays a
-// few hundred steps on whatever loaded. The board's size and the steps come
-// from a generator seeded with a hash of the input, so every input replays
-// the same way.
+// integer readers and through InitPieces as a definition list, then plays up
+// to a few hundred steps on whatever loaded. The board's size and the steps
+// come from a generator seeded with a hash of the input, so every input
+// replays the same way.
+//
+// One board serves all inputs: it is put back into a new board's state
+// before each. With BOARD_FUZZ_REPLAY=1 in the environment every input is
+// also played on a newly made board, and the two must end alike.
 
 #include <plumo/Colors.h>
 #include <plumo/Exception.h>
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -24,13 +29,71 @@ using namespace plumo;
 namespace {
 
 constexpr int kSteps = 300;
+// Once no game runs, each MoveDown settles the piece at the top and paints
+// the board twice: the same few paths again and again. Steps stop this many
+// after the one that left no game running.
+constexpr int kStepsAfterEnd = 16;
 constexpr int kMaxBlockSize = 3;  // keeps each full paint small
 constexpr std::array<std::uint16_t, 8> kFieldNumbers = {0, 1, 2, 3, 4, 5, 65534, 65535};
 constexpr std::array<TColor, 4> kBoardColors = {clBlack, clWhite, clRed, clBtnFace};
 
+using TCells = std::array<std::array<std::int32_t, kBoardRows>, kBoardColumns>;
+
+// What a newly made board starts with, read from one when the target starts.
+struct TDefaults {
+  TColor Color, GridColor;
+  std::uint8_t BlockSize, Rows, Columns;
+  bool DrawGrid;
+  TStringList Pieces;
+};
+
 struct Board : TZarvoStackle {
+  using TZarvoStackle::FBlockSize;
   using TZarvoStackle::FBoard;
+  using TZarvoStackle::FColor;
+  using TZarvoStackle::FColumns;
+  using TZarvoStackle::FCurrent;
+  using TZarvoStackle::FCurrentIndex;
+  using TZarvoStackle::FDrawGrid;
+  using TZarvoStackle::FGridColor;
+  using TZarvoStackle::FNextIndex;
+  using TZarvoStackle::FPieceList;
+  using TZarvoStackle::FPieceX;
+  using TZarvoStackle::FPieceY;
+  using TZarvoStackle::FRows;
   using TZarvoStackle::FRunning;
+
+  TDefaults Defaults() const {
+    return {FColor, FGridColor, FBlockSize, FRows, FColumns, FDrawGrid, FPieces};
+  }
+
+  // Back to the state of a new board. The widget keeps its size: the
+  // size writers that every input calls set it from the new values alone.
+  void Reset(const TDefaults& D) {
+    FRunning = false;
+    ClearBoard();
+    FPieceX = FPieceY = 0;
+    FNextIndex = -1;
+    FCurrent.reset();
+    FCurrentIndex = 0;
+    FreePieces();
+    FPieces = D.Pieces;
+    UseDefaultPieces = false;
+    FColor = D.Color;
+    FGridColor = D.GridColor;
+    FBlockSize = D.BlockSize;
+    FRows = D.Rows;
+    FColumns = D.Columns;
+    FDrawGrid = D.DrawGrid;
+  }
+
+  // Frees what the input allocated. libFuzzer looks for leaks whenever an
+  // input leaves more allocations than frees, which costs more than the input.
+  void Release() {
+    FreePieces();
+    FCurrent.reset();
+    TStringList().swap(FPieces);
+  }
 };
 
 [[noreturn]] void Fail(const char* What) {
@@ -38,9 +101,11 @@ struct Board : TZarvoStackle {
   std::abort();
 }
 
-std::uint64_t Hash(const std::uint8_t* Data, std::size_t Size) {
-  std::uint64_t H = 0xcbf29ce484222325u;  // FNV-1a
-  for (std::size_t I = 0; I < Size; ++I) H = (H ^ Data[I]) * 0x100000001b3u;
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325u;  // FNV-1a
+
+std::uint64_t Hash(const void* Data, std::size_t Size, std::uint64_t H = kHashStart) {
+  const auto* Bytes = static_cast<const std::uint8_t*>(Data);
+  for (std::size_t I = 0; I < Size; ++I) H = (H ^ Bytes[I]) * 0x100000001b3u;
   return H;
 }
 
@@ -70,44 +135,68 @@ void ReadFields(const std::string& Line) {
 }
 
 // No cell outside the area in play holds a value, and every value inside
-// names a loaded kind. Left out of the coverage feedback: it runs after every
-// step and would otherwise cost most of the time.
+// names a loaded kind. Left out of the coverage feedback: it is harness code.
 __attribute__((no_sanitize("coverage"))) void CheckBoard(const Board& B) {
   const int Columns = B.Columns(), Rows = B.Rows(), Kinds = B.PieceCount();
-  for (int C = 0; C < kBoardColumns; ++C)
+  for (int C = 0; C < kBoardColumns; ++C) {
+    const std::int32_t* Column = B.FBoard[static_cast<std::size_t>(C)].data();
     for (int R = 0; R < kBoardRows; ++R) {
-      const std::int32_t Value = B.FBoard[C][R];
+      const std::int32_t Value = Column[R];
       if ((C >= Columns || R >= Rows) && Value != 0) Fail("a settled cell outside the area in play");
       if (Value < 0 || Value > Kinds) Fail("a settled cell names no loaded kind");
     }
+  }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Our own arguments: QApplication must not take libFuzzer's flags.
-  static int Argc = 1;
-  static char Name[] = "board_fuzz";
-  static char* Argv[] = {Name, nullptr};
-  static QApplication App(Argc, Argv);
-  return 0;
+// Everything a game leaves behind that a later input could see: the cells,
+// the pieces, the falling piece, the properties and the pixels.
+std::uint64_t Digest(Board& B) {
+  std::uint64_t H = Hash(&B.FBoard, sizeof B.FBoard);
+  const auto Add = [&H](const auto& Value) { H = Hash(&Value, sizeof Value, H); };
+  const auto AddPiece = [&](const TPiece& P) {
+    H = Hash(P.Name.data(), P.Name.size(), H);
+    Add(P.Color);
+    Add(P.Size);
+    Add(P.Matrix);
+  };
+  Add(B.FPieceX);
+  Add(B.FPieceY);
+  Add(B.FRunning);
+  Add(B.FNextIndex);
+  Add(B.FCurrentIndex);
+  Add(B.FCurrent != nullptr);
+  if (B.FCurrent) AddPiece(*B.FCurrent);
+  Add(B.PieceCount());
+  if (B.FPieceList)
+    for (const TPiece& P : *B.FPieceList) AddPiece(P);
+  Add(B.FColor);
+  Add(B.FGridColor);
+  Add(B.FBlockSize);
+  Add(B.FRows);
+  Add(B.FColumns);
+  Add(B.FDrawGrid);
+  Add(B.Width());
+  Add(B.Height());
+  const QImage& Image = B.Canvas().Image();
+  return Hash(Image.constBits(), static_cast<std::size_t>(Image.sizeInBytes()), H);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  const TStringList Lines = SplitLines(std::string_view(reinterpret_cast<const char*>(Data), Size));
-  for (const std::string& Line : Lines) ReadFields(Line);
-
-  const std::uint64_t Seed = Hash(Data, Size);
+void Play(Board& B, const TStringList& Lines, std::uint64_t Seed) {
   std::mt19937_64 Gen(Seed);
   const auto Pick = [&Gen](int Range) { return static_cast<int>(Gen() % static_cast<std::uint64_t>(Range)); };
 
-  Board B;
-  B.SetColor(kBoardColors[Pick(kBoardColors.size())]);
-  B.SetColumns(static_cast<std::uint8_t>(Pick(34)));
-  B.SetRows(static_cast<std::uint8_t>(Pick(54)));
-  B.SetBlockSize(static_cast<std::uint8_t>(Pick(kMaxBlockSize + 1)));
-  B.SetDrawGrid(Pick(2) == 0);
+  // Drawn in this order so that inputs keep their meaning; the sizes are set
+  // first so that the first full paint is already at the input's size.
+  const TColor Color = kBoardColors[Pick(kBoardColors.size())];
+  const auto Columns = static_cast<std::uint8_t>(Pick(34));
+  const auto Rows = static_cast<std::uint8_t>(Pick(54));
+  const auto BlockSize = static_cast<std::uint8_t>(Pick(kMaxBlockSize + 1));
+  const bool DrawGrid = Pick(2) == 0;
+  B.SetColumns(Columns);
+  B.SetRows(Rows);
+  B.SetBlockSize(BlockSize);
+  B.SetColor(Color);
+  B.SetDrawGrid(DrawGrid);
   B.SetPieces(Lines);
   B.SetFixedSeed(Seed);
   try {
@@ -117,6 +206,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (Message != "No pieces to initialize." && Message.rfind("Piece ", 0) != 0) Fail("an unexpected error");
   }
 
+  // The check reads every cell, so it runs only when a step changed one.
+  TCells Checked = B.FBoard;
+  CheckBoard(B);
+  int StepsAfterEnd = 0;
   for (int Step = 0; Step < kSteps; ++Step) {
     switch (Pick(10)) {
       case 0: case 1: case 2: B.MoveDown(); break;
@@ -130,7 +223,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (Pick(20) == 0) B.StopGame();
         else B.MoveDown();
     }
-    CheckBoard(B);
+    if (B.FBoard != Checked) {
+      CheckBoard(B);
+      Checked = B.FBoard;
+    }
+    if (!B.FRunning && ++StepsAfterEnd == kStepsAfterEnd) break;
   }
+}
+
+struct TTarget {
+  TDefaults Defaults;
+  std::unique_ptr<Board> Shared;
+  bool Replay = false;
+};
+
+TTarget* Target = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Our own arguments: QApplication must not take libFuzzer's flags.
+  static int Argc = 1;
+  static char Name[] = "board_fuzz";
+  static char* Argv[] = {Name, nullptr};
+  static QApplication App(Argc, Argv);
+  static TTarget Instance;
+  Instance.Shared = std::make_unique<Board>();
+  Instance.Defaults = Instance.Shared->Defaults();
+  Instance.Replay = qEnvironmentVariableIntValue("BOARD_FUZZ_REPLAY") == 1;
+  Target = &Instance;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  const TStringList Lines = SplitLines(std::string_view(reinterpret_cast<const char*>(Data), Size));
+  for (const std::string& Line : Lines) ReadFields(Line);
+
+  const std::uint64_t Seed = Hash(Data, Size);
+  Board& Shared = *Target->Shared;
+  Shared.Reset(Target->Defaults);
+  Play(Shared, Lines, Seed);
+  if (Target->Replay) {
+    Board Fresh;
+    Play(Fresh, Lines, Seed);
+    if (Digest(Shared) != Digest(Fresh)) Fail("the shared board ended unlike a new one");
+  }
+  Shared.Release();
   return 0;
 }
