@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ struct TDefaults {
   std::uint8_t BlockSize, Rows, Columns;
   bool DrawGrid;
   TStringList Pieces;
+  std::optional<std::uint64_t> FixedSeed;
 };
 
 struct Board : TZarvoStackle {
@@ -64,7 +66,7 @@ struct Board : TZarvoStackle {
   using TZarvoStackle::FRunning;
 
   TDefaults Defaults() const {
-    return {FColor, FGridColor, FBlockSize, FRows, FColumns, FDrawGrid, FPieces};
+    return {FColor, FGridColor, FBlockSize, FRows, FColumns, FDrawGrid, FPieces, FixedSeed()};
   }
 
   // Back to the state of a new board. The widget keeps its size: the
@@ -85,6 +87,10 @@ struct Board : TZarvoStackle {
     FRows = D.Rows;
     FColumns = D.Columns;
     FDrawGrid = D.DrawGrid;
+    SetFixedSeed(D.FixedSeed);
+    OnLineFull = nullptr;
+    OnGameEnd = nullptr;
+    OnNewPiece = nullptr;
   }
 
   // Frees what the input allocated. libFuzzer looks for leaks whenever an
@@ -175,6 +181,8 @@ std::uint64_t Digest(Board& B) {
   Add(B.FRows);
   Add(B.FColumns);
   Add(B.FDrawGrid);
+  Add(B.FixedSeed().has_value());
+  Add(B.FixedSeed().value_or(0));
   Add(B.Width());
   Add(B.Height());
   const QImage& Image = B.Canvas().Image();

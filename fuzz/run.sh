@@ -45,7 +45,10 @@ fuzz() {
   "$build/fuzz/${target}_fuzz" "$@" -max_len=4096 -dict="$root/fuzz/$target.dict" -print_final_stats=1 \
     -artifact_prefix="$build/" "$found" "$root/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   if [[ $status -eq 0 ]]; then
-    grep -a -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added)' "$log" |
+    # The rate is whole seconds over whole seconds: worth showing for long runs only.
+    local stats='^(Done|stat::number_of_executed_units|stat::new_units_added'
+    [[ $mode == seconds ]] && stats+='|stat::average_exec_per_sec'
+    grep -a -E "$stats)" "$log" |
       sed "s/^/fuzz ${label:-$target}: /"
   else
     cat "$log"
