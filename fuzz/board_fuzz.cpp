@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -231,7 +232,7 @@ void Play(Board& B, const TStringList& Lines, std::uint64_t Seed) {
         if (Pick(20) == 0) B.StopGame();
         else B.MoveDown();
     }
-    if (B.FBoard != Checked) {
+    if (std::memcmp(&B.FBoard, &Checked, sizeof Checked) != 0) {  // one call, not one per column
       CheckBoard(B);
       Checked = B.FBoard;
     }
