@@ -10,6 +10,7 @@
 
 #include <plumo/Colors.h>
 #include <plumo/Exception.h>
+#include <plumo/Random.h>
 #include <plumo/Text.h>
 #include <plumo/ZarvoStackle.h>
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -63,6 +65,7 @@ struct Board : TZarvoStackle {
   using TZarvoStackle::FPieceList;
   using TZarvoStackle::FPieceX;
   using TZarvoStackle::FPieceY;
+  using TZarvoStackle::FRandom;
   using TZarvoStackle::FRows;
   using TZarvoStackle::FRunning;
 
@@ -156,7 +159,7 @@ __attribute__((no_sanitize("coverage"))) void CheckBoard(const Board& B) {
 }
 
 // Everything a game leaves behind that a later input could see: the cells,
-// the pieces, the falling piece, the properties and the pixels.
+// the pieces, the falling piece, the generator, the properties and the pixels.
 std::uint64_t Digest(Board& B) {
   std::uint64_t H = Hash(&B.FBoard, sizeof B.FBoard);
   const auto Add = [&H](const auto& Value) { H = Hash(&Value, sizeof Value, H); };
@@ -184,6 +187,8 @@ std::uint64_t Digest(Board& B) {
   Add(B.FDrawGrid);
   Add(B.FixedSeed().has_value());
   Add(B.FixedSeed().value_or(0));
+  TRandomGenerator Generator = B.FRandom;  // its next draw, the board's own left alone
+  Add(Generator.Random(std::numeric_limits<std::int32_t>::max()));
   Add(B.Width());
   Add(B.Height());
   const QImage& Image = B.Canvas().Image();
