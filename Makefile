@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps build test-asan fuzz-build fuzz bench
+.PHONY: run test deps build package uninstall test-asan fuzz-build fuzz bench
 
 # `make test` fuzzes each target for FUZZ_RUNS executions; `make fuzz` for
 # FUZZ_SECONDS each, or only FUZZ_TARGET (board or wave).
@@ -9,17 +9,33 @@ FUZZ_RUNS ?= 20000
 FUZZ_SECONDS ?= 600
 FUZZ_TARGET ?=
 
+# Configures a preset quietly: its output is shown only when it fails.
+configure = @out=$$(cmake --preset $(1) 2>&1) || { printf '%s\n' "$$out"; exit 1; }
+
 deps:
 	@scripts/install-deps
 
-build: deps
-	@cmake --preset default >/dev/null
-	@cmake --build --preset default -j $(JOBS)
-
-run: build
+# The game alone: no tests, benchmarks or fuzz targets.
+run: deps
+	$(call configure,default)
+	@cmake --build --preset default -j $(JOBS) --target plumo
 	@./build/app/plumo
 
-test: build
+build: deps
+	$(call configure,default)
+	@cmake --build --preset default -j $(JOBS)
+
+# The game's .deb, built in a tree of its own that installs to /usr.
+package: deps
+	$(call configure,package)
+	@cmake --build --preset package -j $(JOBS)
+	@cpack --preset package
+
+# Removes what `cmake --install build` put in place.
+uninstall:
+	@cmake --build --preset default --target uninstall
+
+test: build package
 	@ctest --preset default -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory fuzz-build
@@ -29,12 +45,12 @@ test: build
 # sanitizers; the end-to-end tests (label e2e) and the hosts built against
 # the package (label package) are left out.
 test-asan: deps
-	@cmake --preset asan >/dev/null
+	$(call configure,asan)
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
 fuzz-build: deps
-	@cmake --preset fuzz >/dev/null
+	$(call configure,fuzz)
 	@cmake --build --preset fuzz -j $(JOBS) --target board_fuzz wave_fuzz
 
 fuzz: fuzz-build
@@ -42,6 +58,6 @@ fuzz: fuzz-build
 
 # Benchmarks and instruction counts of the Release build.
 bench: deps
-	@cmake --preset release >/dev/null
+	$(call configure,release)
 	@cmake --build --preset release -j $(JOBS)
 	@bench/run.sh

@@ -1,20 +1,46 @@
-// Program start: the application, the main window, the event loop.
+// Program start: the command line, the application, the main window, the
+// event loop.
 
 #include <plumo/Application.h>
+#include "Startup.h"
 #include "uMain.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 using namespace plumo;
 
+namespace {
+
+constexpr const char* kApplicationId = "io.github.plumo.Plumo";
+
+// Read before there is an application, so that --help and --version work
+// without a display.
+QStringList Arguments(int argc, char* argv[]) {
+  QStringList List;
+  for (int Index = 0; Index < argc; ++Index) List << QString::fromLocal8Bit(argv[Index]);
+  return List;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (const TCommandLine Command = ParseCommandLine(Arguments(argc, argv)); !Command.Play) {
+    std::fputs(qUtf8Printable(Command.Output), stdout);
+    std::fputs(qUtf8Printable(Command.Error), stderr);
+    return Command.ExitCode;
+  }
+
+  WatchApplicationStart();
   QApplication App(argc, argv);
+  ApplicationStarted();
   // The program ends when Application.Run() returns, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
-  QGuiApplication::setDesktopFileName(QStringLiteral("plumo"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
   Application.Title = kTitle;
+  EndOnTerminationSignals();
 
   const auto Form = std::make_unique<TfrmStackle>();
   frmStackle = Form.get();

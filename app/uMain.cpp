@@ -6,16 +6,14 @@
 #include <plumo/Sound.h>
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QScreen>
 
 #include <algorithm>
-
-#include "plumo.xpm"
 
 using namespace plumo;
 
@@ -78,6 +76,14 @@ QPoint PlaceInside(const QRect& Area, const QSize& Outer) {
   return {std::max(Window.left(), Area.left()), std::max(Window.top(), Area.top())};
 }
 
+// The game's icon in every size that the program carries.
+QIcon WindowIcon() {
+  QIcon Icon;
+  for (const QFileInfo& Picture : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+    Icon.addFile(Picture.filePath());
+  return Icon;
+}
+
 QFont StatusFont() {
   QFont Font(QStringLiteral("Sans Serif"));
   Font.setStyleHint(QFont::SansSerif);
@@ -107,7 +113,7 @@ TfrmStackle::~TfrmStackle() {
 // then its properties in their declared order.
 void TfrmStackle::ApplyStoredSettings() {
   setWindowTitle(QString::fromUtf8(kTitle));
-  setWindowIcon(QIcon(QPixmap(plumo_xpm)));
+  setWindowIcon(WindowIcon());
   // A fixed border with only the system menu and the close box.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

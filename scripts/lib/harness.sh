@@ -58,3 +58,12 @@ start_private_pulse() {
   pulse_pid=$!
   retry_for "$seconds" pactl info
 }
+
+# Waits up to the given seconds for the process to end; its exit status is
+# then in exit_status. Fails when it is still running.
+wait_for_exit() {
+  local pid=$1 seconds=$2
+  retry_for "$seconds" bash -c "! kill -0 $pid" || return 1
+  exit_status=0
+  wait "$pid" || exit_status=$?
+}

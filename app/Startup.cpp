@@ -1,0 +1,174 @@
+#include "Startup.h"
+
+#include <plumo/Application.h>
+#include "uMain.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kProgramName = "plumo";
+constexpr const char* kDescription = "A falling-block puzzle game: fit the falling pieces together and fill whole rows.";
+
+// The keys as the README, the manual page and the software-centre text list them.
+constexpr struct {
+  const char* Key;
+  const char* Does;
+} kKeys[] = {
+    {"Left, Right", "move the piece one column"},
+    {"Up", "turn the piece a quarter turn clockwise"},
+    {"Down", "drop the piece to the lowest free place (it can still be moved until the next tick)"},
+    {"End", "two steps down"},
+    {"Home", "four steps down"},
+    {"Page Up", "fall faster (the tick is 40 ms shorter)"},
+    {"Page Down", "fall slower (40 ms longer, up to one second)"},
+    {"P", "pause, and continue"},
+    {"N", "new game"},
+    {"G", "grid dots on or off"},
+    {"B", "a beep on every tick, on or off"},
+    {"E", "end the program"},
+};
+constexpr const char* kKeysNote =
+    "Shift, Ctrl and Alt make no difference. During the pause the arrows, Home and End do nothing; "
+    "the other keys work.";
+constexpr int kKeyColumn = 16;
+
+QString HelpText(const QCommandLineOption& Help, const QCommandLineOption& Version) {
+  QString Text = QStringLiteral("Usage: %1 [--help | --version]\n%2\n\nOptions:\n").arg(kProgramName, kDescription);
+  for (const QCommandLineOption* Option : {&Help, &Version}) {
+    const QStringList Names = Option->names();
+    const QString Synopsis = QStringLiteral("-%1, --%2").arg(Names.at(0), Names.at(1));
+    Text += QStringLiteral("  %1%2\n").arg(Synopsis, -kKeyColumn).arg(Option->description());
+  }
+  Text += QStringLiteral("\nKeys:\n");
+  for (const auto& Key : kKeys) Text += QStringLiteral("  %1%2\n").arg(QString::fromUtf8(Key.Key), -kKeyColumn).arg(Key.Does);
+  Text += QStringLiteral("\n%1\n").arg(kKeysNote);
+  return Text;
+}
+
+// Qt's messages held back while the application starts.
+struct THeldMessage {
+  QtMsgType Type;
+  std::string File, Function, Category;
+  int Line;
+  QString Text;
+};
+std::vector<THeldMessage> HeldMessages;
+QtMessageHandler UsualHandler = nullptr;
+
+void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+  if (Type == QtFatalMsg) {
+    // The only fatal error while the application starts: no platform plugin
+    // could open a display.
+    std::fprintf(stderr, "%s\n", qUtf8Printable(NoDisplayMessage(QProcessEnvironment::systemEnvironment())));
+    std::fflush(stderr);
+    ::_exit(kExitNoDisplay);
+  }
+  auto Copy = [](const char* Text) { return std::string(Text ? Text : ""); };
+  HeldMessages.push_back({Type, Copy(Context.file), Copy(Context.function), Copy(Context.category), Context.line, Text});
+}
+
+// The writing end of the pipe that carries signals into the event loop.
+int SignalPipe = -1;
+
+extern "C" void OnTerminationSignal(int) {
+  const char Byte = 0;
+  [[maybe_unused]] const ssize_t Written = ::write(SignalPipe, &Byte, 1);
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const QStringList& Arguments) {
+  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("show this help, with the keys, and exit"));
+  const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("show the version and exit"));
+  QCommandLineParser Parser;
+  Parser.addOptions({Help, Version});
+  TCommandLine Result;
+  const QString Hint = QStringLiteral("Try '%1 --help' for the options and the keys.\n").arg(kProgramName);
+  if (!Parser.parse(Arguments)) {
+    Result = {false, kExitUsage, {}, QStringLiteral("%1: %2\n").arg(kProgramName, Parser.errorText()) + Hint};
+  } else if (!Parser.positionalArguments().isEmpty()) {
+    Result = {false, kExitUsage, {},
+              QStringLiteral("%1: unexpected argument '%2'\n").arg(kProgramName, Parser.positionalArguments().first()) +
+                  Hint};
+  } else if (Parser.isSet(Help)) {
+    Result = {false, 0, HelpText(Help, Version), {}};
+  } else if (Parser.isSet(Version)) {
+    Result = {false, 0, QStringLiteral("%1 %2\n").arg(kProgramName, PLUMO_VERSION), {}};
+  }
+  return Result;
+}
+
+QString NoDisplayMessage(const QProcessEnvironment& Environment) {
+  QStringList Settings;
+  for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const QString Value = Environment.value(QString::fromLatin1(Name));
+    if (!Value.isEmpty()) Settings << QStringLiteral("%1=%2").arg(QString::fromLatin1(Name), Value);
+  }
+  const bool NoDisplayNamed = Environment.value(QStringLiteral("DISPLAY")).isEmpty() &&
+                              Environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+  if (NoDisplayNamed && Settings.isEmpty())
+    return QStringLiteral("%1: cannot open a display: set DISPLAY or WAYLAND_DISPLAY").arg(kProgramName);
+  return QStringLiteral("%1: cannot open a display (%2): start %1 in a desktop session, or set DISPLAY or "
+                        "WAYLAND_DISPLAY to a display that runs")
+      .arg(kProgramName, Settings.join(QStringLiteral(", ")));
+}
+
+void WatchApplicationStart() {
+  HeldMessages.clear();
+  UsualHandler = qInstallMessageHandler(HoldMessage);
+}
+
+void ApplicationStarted() {
+  qInstallMessageHandler(UsualHandler);
+  for (const THeldMessage& Message : HeldMessages) {
+    const QMessageLogContext Context(Message.File.c_str(), Message.Line, Message.Function.c_str(),
+                                     Message.Category.c_str());
+    UsualHandler(Message.Type, Context, Message.Text);
+  }
+  HeldMessages.clear();
+}
+
+void EndOnTerminationSignals() {
+  int Pipe[2];
+  if (::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    qWarning("%s: SIGTERM and SIGINT will end the program at once", kProgramName);
+    return;
+  }
+  SignalPipe = Pipe[1];
+  auto* Notifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(Notifier, &QSocketNotifier::activated, [ReadEnd = Pipe[0]] {
+    char Byte;
+    while (::read(ReadEnd, &Byte, 1) > 0) {
+    }
+    EndProgram();
+  });
+  struct sigaction Action {};
+  Action.sa_handler = OnTerminationSignal;
+  sigemptyset(&Action.sa_mask);
+  // The first signal asks for a clean end; a second one takes the default
+  // action, for a program that does not get there.
+  Action.sa_flags = SA_RESTART | SA_RESETHAND;
+  for (const int Signal : {SIGTERM, SIGINT}) ::sigaction(Signal, &Action, nullptr);
+}
+
+void EndProgram() {
+  plumo::Application.Terminate();
+  // The pause would otherwise keep the program until P or N.
+  Paused = false;
+  // Leaves the event loops of message boxes; the main loop then sees the end.
+  QCoreApplication::exit(0);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Around the game: the command line, the display, and ending on a signal.
+// Nothing here changes the game itself.
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Exit statuses besides 0.
+inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitUsage = 2;
+
+// What the command line asks for.
+struct TCommandLine {
+  bool Play = true;   // start the game; otherwise print and exit
+  int ExitCode = 0;
+  QString Output;     // for standard output: the help or the version
+  QString Error;      // for standard error
+};
+
+// Reads the program's arguments, the first being the program's name. Only
+// --help and --version are known; anything else is an error.
+TCommandLine ParseCommandLine(const QStringList& Arguments);
+
+// The one line printed when no display can be opened.
+QString NoDisplayMessage(const QProcessEnvironment& Environment);
+
+// Between these two calls, which enclose the creation of the application,
+// Qt's messages wait, and Qt's fatal error about the display (no platform
+// could start) prints NoDisplayMessage() and ends the program with
+// kExitNoDisplay instead of aborting. Once started, the messages that waited
+// are printed.
+void WatchApplicationStart();
+void ApplicationStarted();
+
+// SIGTERM and SIGINT end the program through EndProgram(); a second one ends
+// it at once.
+void EndOnTerminationSignals();
+
+// Ends the program as E does, without waiting for the player: it also leaves
+// the pause and any message box.
+void EndProgram();

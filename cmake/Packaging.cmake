@@ -1,0 +1,105 @@
+# Install records, the uninstall target and the Debian package. Included by
+# the top-level CMakeLists.txt before its subdirectories; the package itself
+# is set up at the end of that file, once every install component is known.
+#
+# Components: `game` is everything the game needs (the program, its sounds,
+# the audio module, the link on the PATH, desktop entry, metainfo, icons,
+# manual page, licence); `devel`, when there is one, holds the libraries'
+# development files. Each becomes a package of its own: plumo and plumo-dev.
+
+include(GNUInstallDirs)
+
+# --- Uninstall ---------------------------------------------------------------
+
+# Before anything is put in place, the install notes which of the usual
+# directories under the prefix exist already; uninstalling removes the files
+# of install_manifest.txt and then the directories left empty, except those.
+set(PLUMO_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_directories.txt)
+set(PLUMO_USUAL_DIRECTORIES
+    ${CMAKE_INSTALL_BINDIR}
+    ${CMAKE_INSTALL_LIBDIR}/cmake
+    ${CMAKE_INSTALL_INCLUDEDIR}
+    ${CMAKE_INSTALL_DATADIR}/applications
+    ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_DATADIR}/icons/hicolor/*/apps
+    ${CMAKE_INSTALL_MANDIR}/man*
+    ${CMAKE_INSTALL_DATADIR}/doc)
+install(CODE "
+  set(PLUMO_INSTALL_RECORD \"${PLUMO_INSTALL_RECORD}\")
+  set(PLUMO_USUAL_DIRECTORIES \"${PLUMO_USUAL_DIRECTORIES}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/RecordDirectories.cmake\")
+" ALL_COMPONENTS)
+
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -D BINARY_DIR=${PROJECT_BINARY_DIR} -D RECORD=${PLUMO_INSTALL_RECORD}
+            -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+    COMMENT "Removing what the last install put in place"
+    VERBATIM)
+
+# --- The game's licence and change log, where Debian looks for them ----------
+
+if(PLUMO_BUILD_GAME)
+  # The machine-readable copyright file, with the licence text of LICENSE.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+  string(REGEX MATCH "Permission is hereby granted.*" licence_terms "${licence}")
+  string(STRIP "${licence_terms}" licence_terms)
+  string(REPLACE "\n\n" "\n.\n" licence_terms "${licence_terms}")
+  string(REPLACE "\n" "\n " licence_terms "${licence_terms}")
+  string(SUBSTRING ${PLUMO_RELEASE_DATE} 0 4 copyright_year)
+  file(WRITE ${PROJECT_BINARY_DIR}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${PROJECT_NAME}
+Source: ${PROJECT_HOMEPAGE_URL}
+
+Files: *
+Copyright: ${copyright_year} The Plumo developers
+License: Expat
+ ${licence_terms}
+")
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plumo COMPONENT game)
+endif()
+
+# --- The package, once every component is known ------------------------------
+
+macro(plumo_package)
+  get_cmake_property(plumo_components COMPONENTS)
+  set(CPACK_COMPONENTS_ALL)
+  foreach(component IN ITEMS game devel)
+    if(component IN_LIST plumo_components)
+      list(APPEND CPACK_COMPONENTS_ALL ${component})
+    endif()
+  endforeach()
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME plumo)
+  set(CPACK_PACKAGE_VENDOR "The Plumo developers")
+  set(CPACK_PACKAGE_CONTACT "The Plumo developers <plumo@plumo.github.io>")
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set(CPACK_STRIP_FILES ON)
+  # The package installs where the build put its paths (the audio module's
+  # fixed place among them): the package preset configures /usr.
+  set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+  set(CPACK_DEBIAN_GAME_PACKAGE_NAME plumo)
+  set(CPACK_DEBIAN_GAME_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+  # Loaded at run time, so not found among the program's libraries: the
+  # platform plugin for Wayland desktops.
+  set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS qt6-wayland)
+  set(CPACK_DEBIAN_GAME_DESCRIPTION "${PROJECT_DESCRIPTION}
+Pieces built of square cells enter at the top of a well of 24 columns by 32
+rows and fall one row per tick. Shift and turn them so that they fill whole
+rows: every full row vanishes, and removing several rows at once scores more.
+The falling speeds up by itself every minute. One window, one player,
+keyboard only.")
+
+  set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME plumo-dev)
+  set(CPACK_DEBIAN_DEVEL_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
+
+  include(CPack)
+endmacro()
+cmake_language(DEFER CALL plumo_package)

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The real program without a display: --help, --version and bad arguments
+# answer without one; starting the game without a usable display prints one
+# line and exits with status 1. The keys that --help lists are those of the
+# README, the manual page and the metainfo, word for word.
+#   command_line_e2e.sh PLUMO VERSION README MAN_PAGE METAINFO
+set -euo pipefail
+
+plumo=$1
+version=$2
+readme=$3
+man_page=$4
+metainfo=$5
+
+readonly run_timeout=30  # seconds; the program must not hang on any of these
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-cli.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run NAME EXPECTED_STATUS [ENV...] -- ARGS...: runs the program from the
+# work directory with no display, unless the ENV settings give one.
+run() {
+  local name=$1 expected=$2
+  shift 2
+  local settings=()
+  while [[ $1 != -- ]]; do settings+=("$1"); shift; done
+  shift
+  local status=0
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "${settings[@]}" \
+    timeout "$run_timeout" "$plumo" "$@" >"$work/out" 2>"$work/err") || status=$?
+  if ((status != expected)); then
+    fail "$name: exit status $status, not $expected"
+    sed 's/^/  | /' "$work/err" >&2
+  fi
+}
+
+run "--version" 0 -- --version
+[[ $(cat "$work/out") == "plumo $version" ]] || fail "--version printed '$(cat "$work/out")'"
+[[ ! -s "$work/err" ]] || fail "--version wrote to standard error"
+
+run "--help" 0 -- --help
+cp "$work/out" "$work/help"
+grep -q '^Usage: plumo' "$work/help" || fail "--help has no usage line"
+grep -q -- '--version' "$work/help" || fail "--help does not list --version"
+
+for bad in --bogus -x level-9; do
+  run "$bad" 2 -- "$bad"
+  name=${bad#-}
+  [[ ! -s "$work/out" ]] || fail "$bad printed to standard output"
+  grep -qF "'${name#-}'" "$work/err" || fail "$bad: the error does not name it: $(cat "$work/err")"
+done
+
+# No usable display: one line on standard error, status 1 (not an abort).
+run "no display" 1 --
+[[ $(cat "$work/err") == "plumo: cannot open a display: set DISPLAY or WAYLAND_DISPLAY" ]] ||
+  fail "no display: printed '$(cat "$work/err")'"
+free_display=$((4000 + RANDOM % 1000))
+while [[ -e /tmp/.X11-unix/X$free_display || -e /tmp/.X$free_display-lock ]]; do
+  free_display=$((free_display + 1))
+done
+for settings in "DISPLAY=:$free_display" "WAYLAND_DISPLAY=no-compositor-here QT_QPA_PLATFORM=wayland"; do
+  # shellcheck disable=SC2086 # one word for each setting
+  run "$settings" 1 $settings --
+  (($(wc -l <"$work/err") == 1)) && grep -q "^plumo: cannot open a display (.*): .*set DISPLAY or WAYLAND_DISPLAY" "$work/err" ||
+    fail "$settings: printed '$(cat "$work/err")'"
+done
+
+# The keys, as the README's table has them.
+keys=$(sed -n 's/^| \([^|]*[^ ]\) *| \(.*[^ ]\) *|$/\1\t\2/p' "$readme" | tail -n +2)
+(($(wc -l <<<"$keys") == 12)) || fail "the README's table of keys has $(wc -l <<<"$keys") rows, not 12"
+while IFS=$'\t' read -r key does; do
+  grep -qxF "  $(printf '%-16s' "$key")$does" "$work/help" || fail "--help: no line for $key: $does"
+  grep -A1 -xF "$key" "$man_page" | grep -qxF "$does" || fail "manual page: no entry for $key: $does"
+  grep -qF "<li>$key: $does</li>" "$metainfo" || fail "metainfo: no item for $key: $does"
+done <<<"$keys"
+(($(grep -c '^  [A-Z]' <(sed -n '/^Keys:/,/^$/p' "$work/help")) == 12)) || fail "--help lists other keys too"
+
+((failures == 0)) || exit 1
+echo "command line: passed"

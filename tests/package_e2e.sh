@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The game's Debian package: it holds everything the game needs, its program
+# is stripped and has no run path, and the program unpacked from it starts,
+# shows its window under a private X server, plays the beep (B) into a private
+# sound server, falls silent in the pause (P), and ends on SIGTERM there with
+# status 0.
+#   package_e2e.sh PACKAGE_DIR VERSION LEVEL_HELPER
+# PACKAGE_DIR is where `make package` leaves plumo_VERSION_ARCH.deb; without
+# one there the test is skipped (status 77). LEVEL_HELPER is the sound test's
+# helper, for its "level" command.
+set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/harness.sh"
+
+package_dir=$1
+version=$2
+helper=$3
+
+readonly sink=plumo_test
+readonly rate=44100
+readonly start_timeout=30    # seconds for the servers and the window
+readonly beep_seconds=3      # the beep plays on every tick, once a second
+readonly sound_peak=1000     # the beep is heard above this magnitude
+readonly silence_peak=16     # and silent at or below this one
+readonly settle_seconds=1.5  # lets a beep under way end
+readonly exit_timeout=10
+
+deb=$(compgen -G "$package_dir/plumo_${version}_*.deb" || true)
+if [[ -z "$deb" ]]; then
+  echo "SKIP: no plumo_${version}_*.deb in $package_dir: run make package"
+  exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-package.XXXXXX")
+xvfb_pid=""
+server_pid=""
+recorder_pid=""
+plumo_pid=""
+
+cleanup() {
+  stop_pid "$plumo_pid"
+  stop_pid "$recorder_pid"
+  stop_pid "$server_pid"
+  stop_pid "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$work/plumo.log" ]] && tail -n 10 "$work/plumo.log" >&2
+  exit 1
+}
+
+# --- What it holds ------------------------------------------------------------
+
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+program_dir=usr/lib/$multiarch/plumo
+expected=(
+  "$program_dir/plumo" "$program_dir/Line Done.wav" "$program_dir/Game Over.wav" "$program_dir/libplumo_audio.so"
+  usr/bin/plumo
+  usr/share/applications/io.github.plumo.Plumo.desktop
+  usr/share/metainfo/io.github.plumo.Plumo.metainfo.xml
+  usr/share/icons/hicolor/scalable/apps/io.github.plumo.Plumo.svg
+  usr/share/man/man6/plumo.6.gz
+  usr/share/doc/plumo/copyright
+)
+for size in 16 24 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/io.github.plumo.Plumo.png")
+done
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+for path in "${expected[@]}"; do
+  [[ -f "$root/$path" ]] || fail "the package has no $path"
+done
+[[ $(readlink "$root/usr/bin/plumo") == "../lib/$multiarch/plumo/plumo" ]] ||
+  fail "usr/bin/plumo links to $(readlink "$root/usr/bin/plumo")"
+for binary in "$program_dir/plumo" "$program_dir/libplumo_audio.so"; do
+  file "$root/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
+  ! readelf -d "$root/$binary" | grep -qE 'RPATH|RUNPATH' || fail "$binary has a run path"
+done
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-wayland' || fail "the package does not depend on qt6-wayland"
+
+# --- The unpacked program plays -----------------------------------------------
+
+start_private_xvfb "$work" "$start_timeout" || fail "the X server did not start"
+start_private_sound_server "$work" "$start_timeout" "$sink" "$rate" || fail "the sound server did not start"
+
+parec --device="$sink.monitor" --format=s16le --rate=$rate --channels=1 --raw \
+  --latency-msec=20 "$work/monitor.raw" 2>"$work/recorder.log" &
+recorder_pid=$!
+recorded() { stat -c %s "$work/monitor.raw" 2>/dev/null || echo 0; }
+flowing() { (($(recorded) > 0)); }
+retry_for "$start_timeout" flowing || fail "the recorder got no data"
+
+# The peak magnitude recorded over the given seconds from now.
+peak_over() {
+  local from count peak
+  from=$(recorded)
+  sleep "$1"
+  read -r count peak < <("$helper" level "$work/monitor.raw" "$from" "$(recorded)")
+  echo "$peak"
+}
+
+"$root/usr/bin/plumo" >"$work/plumo.log" 2>&1 &
+plumo_pid=$!
+retry_for "$start_timeout" xdotool search --onlyvisible --name '^Plumo$' || fail "no window titled Plumo"
+window=$(xdotool search --onlyvisible --name '^Plumo$' | head -n 1)
+xdotool windowfocus --sync "$window"
+
+xdotool key b
+peak=$(peak_over "$beep_seconds")
+((peak > sound_peak)) || fail "no beep heard after B: peak $peak"
+
+# The pause stops the ticks and so the beep; SIGTERM ends the program even
+# then.
+xdotool key p
+sleep "$settle_seconds"
+quiet=$(peak_over "$beep_seconds")
+((quiet <= silence_peak)) || fail "the beep went on after P: peak $quiet"
+kill -TERM "$plumo_pid"
+wait_for_exit "$plumo_pid" "$exit_timeout" || fail "the program did not end after SIGTERM"
+plumo_pid=""
+((exit_status == 0)) || fail "the program ended with exit status $exit_status after SIGTERM"
+echo "package: passed ($(basename "$deb"), beep peak $peak)"
