@@ -38,6 +38,8 @@ add_custom_target(uninstall
 
 # --- The game's licence and change log, where Debian looks for them ----------
 
+set(PLUMO_MAINTAINER "The Plumo developers <plumo@plumo.github.io>")
+
 if(PLUMO_BUILD_GAME)
   # The machine-readable copyright file, with the licence text of LICENSE.
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
@@ -56,7 +58,19 @@ Copyright: ${copyright_year} The Plumo developers
 License: Expat
  ${licence_terms}
 ")
-  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plumo COMPONENT game)
+  # The change log in Debian's form: one entry for this version.
+  execute_process(COMMAND date --utc --rfc-email --date=${PLUMO_RELEASE_DATE}
+                  OUTPUT_VARIABLE release_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  file(WRITE ${PROJECT_BINARY_DIR}/changelog
+"plumo (${PROJECT_VERSION}) unstable; urgency=medium
+
+  * Release ${PROJECT_VERSION}.
+
+ -- ${PLUMO_MAINTAINER}  ${release_time}
+")
+  execute_process(COMMAND gzip -9nf changelog WORKING_DIRECTORY ${PROJECT_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plumo COMPONENT game)
 endif()
 
 # --- The package, once every component is known ------------------------------
@@ -73,7 +87,7 @@ macro(plumo_package)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME plumo)
   set(CPACK_PACKAGE_VENDOR "The Plumo developers")
-  set(CPACK_PACKAGE_CONTACT "The Plumo developers <plumo@plumo.github.io>")
+  set(CPACK_PACKAGE_CONTACT ${PLUMO_MAINTAINER})
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   set(CPACK_STRIP_FILES ON)
   # The package installs where the build put its paths (the audio module's
@@ -89,7 +103,8 @@ macro(plumo_package)
   # Loaded at run time, so not found among the program's libraries: the
   # platform plugin for Wayland desktops.
   set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS qt6-wayland)
-  set(CPACK_DEBIAN_GAME_DESCRIPTION "${PROJECT_DESCRIPTION}
+  # Each package's description starts with its own synopsis.
+  set(CPACK_DEBIAN_GAME_DESCRIPTION "falling-block puzzle game
 Pieces built of square cells enter at the top of a well of 24 columns by 32
 rows and fall one row per tick. Shift and turn them so that they fill whole
 rows: every full row vanishes, and removing several rows at once scores more.

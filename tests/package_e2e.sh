@@ -58,12 +58,12 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 program_dir=usr/lib/$multiarch/plumo
 expected=(
   "$program_dir/plumo" "$program_dir/Line Done.wav" "$program_dir/Game Over.wav" "$program_dir/libplumo_audio.so"
-  usr/bin/plumo
+  usr/games/plumo
   usr/share/applications/io.github.plumo.Plumo.desktop
   usr/share/metainfo/io.github.plumo.Plumo.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/io.github.plumo.Plumo.svg
   usr/share/man/man6/plumo.6.gz
-  usr/share/doc/plumo/copyright
+  usr/share/doc/plumo/copyright usr/share/doc/plumo/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/io.github.plumo.Plumo.png")
@@ -74,8 +74,8 @@ dpkg-deb -x "$deb" "$root"
 for path in "${expected[@]}"; do
   [[ -f "$root/$path" ]] || fail "the package has no $path"
 done
-[[ $(readlink "$root/usr/bin/plumo") == "../lib/$multiarch/plumo/plumo" ]] ||
-  fail "usr/bin/plumo links to $(readlink "$root/usr/bin/plumo")"
+[[ $(readlink "$root/usr/games/plumo") == "../lib/$multiarch/plumo/plumo" ]] ||
+  fail "usr/games/plumo links to $(readlink "$root/usr/games/plumo")"
 for binary in "$program_dir/plumo" "$program_dir/libplumo_audio.so"; do
   file "$root/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
   ! readelf -d "$root/$binary" | grep -qE 'RPATH|RUNPATH' || fail "$binary has a run path"
@@ -103,7 +103,7 @@ peak_over() {
   echo "$peak"
 }
 
-"$root/usr/bin/plumo" >"$work/plumo.log" 2>&1 &
+"$root/usr/games/plumo" >"$work/plumo.log" 2>&1 &
 plumo_pid=$!
 retry_for "$start_timeout" xdotool search --onlyvisible --name '^Plumo$' || fail "no window titled Plumo"
 window=$(xdotool search --onlyvisible --name '^Plumo$' | head -n 1)
