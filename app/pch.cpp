@@ -1,0 +1,1 @@
+// Only for the precompiled header of the game libraries.
