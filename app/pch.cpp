@@ -1,1 +1,1 @@
-// Only for the precompiled header of the game libraries.
+// Nothing of its own: the target only builds the precompiled header that the game libraries share.
