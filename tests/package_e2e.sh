@@ -16,7 +16,7 @@ version=$2
 helper=$3
 
 readonly sink=plumo_test
-readonly rate=44100
+readonly rate=44100          # the private sound server's rate
 readonly start_timeout=30    # seconds for the servers and the window
 readonly beep_seconds=3      # the beep plays on every tick, once a second
 readonly sound_peak=1000     # the beep is heard above this magnitude
@@ -32,14 +32,14 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-package.XXXXXX")
 xvfb_pid=""
-server_pid=""
+pulse_pid=""
 recorder_pid=""
 plumo_pid=""
 
 cleanup() {
   stop_pid "$plumo_pid"
   stop_pid "$recorder_pid"
-  stop_pid "$server_pid"
+  stop_pid "$pulse_pid"
   stop_pid "$xvfb_pid"
   rm -rf "$work"
 }
@@ -85,7 +85,7 @@ dpkg-deb -f "$deb" Depends | grep -q 'qt6-wayland' || fail "the package does not
 # --- The unpacked program plays -----------------------------------------------
 
 start_private_xvfb "$work" "$start_timeout" || fail "the X server did not start"
-start_private_sound_server "$work" "$start_timeout" "$sink" "$rate" || fail "the sound server did not start"
+start_private_pulse "$work" "$start_timeout" "$sink" || fail "the sound server did not start"
 
 parec --device="$sink.monitor" --format=s16le --rate=$rate --channels=1 --raw \
   --latency-msec=20 "$work/monitor.raw" 2>"$work/recorder.log" &
