@@ -99,7 +99,7 @@ peak_over() {
   local from count peak
   from=$(recorded)
   sleep "$1"
-  read -r count peak < <("$helper" level "$work/monitor.raw" "$from" "$(recorded)")
+  read -r count peak _ < <("$helper" level "$work/monitor.raw" "$from" "$(recorded)")
   echo "$peak"
 }
 
