@@ -58,7 +58,8 @@ Copyright: ${copyright_year} The Plumo developers
 License: Expat
  ${licence_terms}
 ")
-  # The change log in Debian's form: one entry for this version.
+  # The change log in Debian's form: one entry for this version. Both
+  # packages carry the two files.
   execute_process(COMMAND date --utc --rfc-email --date=${PLUMO_RELEASE_DATE}
                   OUTPUT_VARIABLE release_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   file(WRITE ${PROJECT_BINARY_DIR}/changelog
@@ -71,6 +72,8 @@ License: Expat
   execute_process(COMMAND gzip -9nf changelog WORKING_DIRECTORY ${PROJECT_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plumo COMPONENT game)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plumo-dev COMPONENT devel)
 endif()
 
 # --- The package, once every component is known ------------------------------
@@ -114,6 +117,10 @@ keyboard only.")
   set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME plumo-dev)
   set(CPACK_DEBIAN_DEVEL_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEVEL_DESCRIPTION "board of the Plumo game as a Qt 6 widget (development files)
+The falling-block board of the game as a Qt widget, plumo::TZarvoStackle:
+static libraries, headers, the CMake package Plumo and the Qt Designer
+plugin.")
 
   include(CPack)
 endmacro()
