@@ -25,18 +25,7 @@ readonly start_timeout=120    # seconds for a window to appear (also under valgr
 readonly warm_seconds=3       # running time before instructions are counted
 readonly count_seconds=10.5   # counting time: ten or eleven ticks
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-measure.XXXXXX")
-chmod 700 "$work"
-xvfb_pid=""
-program_pid=""
-
-cleanup() {
-  stop_pid "$program_pid"
-  stop_pid "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_work measure program_pid xvfb_pid
 
 fail() {
   echo "measure_program: $*" >&2

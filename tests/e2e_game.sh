@@ -25,17 +25,7 @@ readonly queued_pauses=15
 readonly empty_rows="0 384 384 128"
 readonly empty_row_dots=$((7 * 23))
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-game.XXXXXX")
-xvfb_pid=""
-plumo_pid=""
-
-cleanup() {
-  stop_pid "$plumo_pid"
-  stop_pid "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_work game plumo_pid xvfb_pid
 
 fail() {
   echo "FAIL: $*" >&2

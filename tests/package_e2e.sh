@@ -30,21 +30,7 @@ if [[ -z "$deb" ]]; then
   exit 77
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-package.XXXXXX")
-xvfb_pid=""
-pulse_pid=""
-recorder_pid=""
-plumo_pid=""
-
-cleanup() {
-  stop_pid "$plumo_pid"
-  stop_pid "$recorder_pid"
-  stop_pid "$pulse_pid"
-  stop_pid "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_work package plumo_pid recorder_pid pulse_pid xvfb_pid
 
 fail() {
   echo "FAIL: $*" >&2

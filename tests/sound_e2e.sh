@@ -27,19 +27,7 @@ readonly min_case_samples=$((rate / 2))  # a case must have recorded this much
 # The alert is loud for less than 0.1 s, the game's sounds for over 0.2 s.
 readonly min_file_loud_samples=$((rate / 8))
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-sound.XXXXXX")
-pulse_pid=""
-recorder_pid=""
-player_pid=""
-
-cleanup() {
-  stop_pid "$player_pid"
-  stop_pid "$recorder_pid"
-  stop_pid "$pulse_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_work sound player_pid recorder_pid pulse_pid
 
 fail() {
   echo "FAIL: $*" >&2

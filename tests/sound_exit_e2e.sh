@@ -17,18 +17,7 @@ readonly case_timeout=60          # seconds before a case counts as hung
 readonly exit_limit_us=1000000    # from the end of the loop to the end of the process
 readonly play_seconds=1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-sound-exit.XXXXXX")
-pulse_pid=""
-player_pid=""
-
-cleanup() {
-  stop_pid "$player_pid"
-  [[ -n "$pulse_pid" ]] && kill -CONT "$pulse_pid" 2>/dev/null
-  stop_pid "$pulse_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_work sound-exit player_pid pulse_pid
 
 fail() {
   echo "FAIL: $*" >&2

@@ -13,17 +13,7 @@ readonly socket=plumo-e2e
 readonly start_timeout=30   # seconds for the compositor and the window
 readonly exit_timeout=10
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-wayland.XXXXXX")
-weston_pid=""
-plumo_pid=""
-
-cleanup() {
-  stop_pid "$plumo_pid"
-  stop_pid "$weston_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_work wayland plumo_pid weston_pid
 
 fail() {
   echo "FAIL: $*" >&2

@@ -12,17 +12,7 @@ readonly start_timeout=30
 readonly client_size="386 555"
 readonly scaled_client_size="676 971"  # 386 x 555 at 1.75, in screen pixels
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-window.XXXXXX")
-xvfb_pid=""
-plumo_pid=""
-
-cleanup() {
-  stop_pid "$plumo_pid"
-  stop_pid "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+begin_work window plumo_pid xvfb_pid
 
 fail() {
   echo "FAIL: $*" >&2

@@ -67,3 +67,23 @@ wait_for_exit() {
   exit_status=0
   wait "$pid" || exit_status=$?
 }
+
+# Makes the script's work directory, named after the given word, and sets
+# work. The other arguments name the variables that hold the ids of the
+# processes the script starts: on exit each is stopped, in the order given,
+# and the directory removed. An interrupt ends the script as a failure.
+begin_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-$1.XXXXXX")
+  shift
+  work_pid_names=("$@")
+  local name
+  for name in "${work_pid_names[@]}"; do printf -v "$name" '%s' ""; done
+  trap end_work EXIT
+  trap 'exit 1' INT TERM HUP
+}
+
+end_work() {
+  local name
+  for name in "${work_pid_names[@]}"; do stop_pid "${!name}"; done
+  rm -rf "$work"
+}
