@@ -121,6 +121,11 @@ keyboard only.")
 The falling-block board of the game as a Qt widget, plumo::TZarvoStackle:
 static libraries, headers, the CMake package Plumo and the Qt Designer
 plugin.")
+  # The CMake package names the audio module, which the game's package
+  # installs, and hosts build against Qt's development files.
+  set(CPACK_COMPONENT_DEVEL_DEPENDS game)
+  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+  set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS qt6-base-dev)
 
   include(CPack)
 endmacro()

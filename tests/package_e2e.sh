@@ -67,6 +67,12 @@ for binary in "$program_dir/plumo" "$program_dir/libplumo_audio.so"; do
   ! readelf -d "$root/$binary" | grep -qE 'RPATH|RUNPATH' || fail "$binary has a run path"
 done
 dpkg-deb -f "$deb" Depends | grep -q 'qt6-wayland' || fail "the package does not depend on qt6-wayland"
+# The development package's CMake files name the game package's audio module.
+dev_deb=$(compgen -G "$package_dir/plumo-dev_${version}_*.deb" || true)
+if [[ -n "$dev_deb" ]]; then
+  dpkg-deb -f "$dev_deb" Depends | grep -qF "plumo (= $version)" ||
+    fail "plumo-dev does not depend on plumo $version: $(dpkg-deb -f "$dev_deb" Depends)"
+fi
 
 # --- The unpacked program plays -----------------------------------------------
 
