@@ -38,7 +38,9 @@ int main(int argc, char* argv[]) {
   ApplicationStarted();
   // The program ends when Application.Run() returns, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The desktop entry's id and the name that mixers show for the sounds.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+  QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kTitle));
   Application.Title = kTitle;
   EndOnTerminationSignals();
 

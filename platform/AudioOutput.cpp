@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 
 #include <string>
 #include <type_traits>
@@ -18,11 +19,21 @@ namespace plumo {
 
 namespace {
 
+// The streams go by the application's own name, so that a program that
+// takes in the board shows in the mixers as itself: its display name and the
+// name of its desktop entry where it has a graphical application (the module
+// links only Qt's core, hence the properties), else its application name.
+TStreamIdentity IdentityOf(const QCoreApplication& App) {
+  const QString Display = App.property("applicationDisplayName").toString();
+  return {(Display.isEmpty() ? QCoreApplication::applicationName() : Display).toStdString(),
+          App.property("desktopFileName").toString().toStdString()};
+}
+
 // The player lives as a child of the application object, so that it stops
 // when the application ends, while everything it uses is still there.
 class TPlayerHolder : public QObject {
 public:
-  explicit TPlayerHolder(QObject* Parent) : QObject(Parent), Player(MakeServerOutput()) {}
+  explicit TPlayerHolder(QCoreApplication* App) : QObject(App), Player(MakeServerOutput(IdentityOf(*App))) {}
   TSoundPlayer Player;
 };
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace plumo {
 
@@ -73,7 +74,7 @@ using TProplist = std::unique_ptr<pa_proplist, TProplistFree>;
 
 class TServerOutput final : public TAudioSink {
 public:
-  TServerOutput() : FLoop(pa_mainloop_new()) {}
+  explicit TServerOutput(TStreamIdentity Identity) : FIdentity(std::move(Identity)), FLoop(pa_mainloop_new()) {}
   ~TServerOutput() override {
     if (FLoop) pa_mainloop_free(FLoop);
   }
@@ -124,11 +125,13 @@ private:
 
   TContext Connect(const std::function<bool()>& Stop) {
     const TProplist Properties(pa_proplist_new());
-    pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_NAME, kStreamApplicationName);
-    pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_ID, kStreamApplicationId);
-    pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_ICON_NAME, kStreamApplicationId);
+    pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_NAME, FIdentity.Name.c_str());
+    if (!FIdentity.Id.empty()) {
+      pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_ID, FIdentity.Id.c_str());
+      pa_proplist_sets(Properties.get(), PA_PROP_APPLICATION_ICON_NAME, FIdentity.Id.c_str());
+    }
     TContext Context(
-        pa_context_new_with_proplist(pa_mainloop_get_api(FLoop), kStreamApplicationName, Properties.get()));
+        pa_context_new_with_proplist(pa_mainloop_get_api(FLoop), FIdentity.Name.c_str(), Properties.get()));
     if (!Context) return nullptr;
     pa_context* const Raw = Context.get();
     // Starting a server would wait for it in here; a game leaves that to
@@ -196,12 +199,15 @@ private:
     pa_operation_unref(Drain);
   }
 
+  const TStreamIdentity FIdentity;
   pa_mainloop* const FLoop;
   std::atomic<bool> FPlaying = false;
 };
 
 }  // namespace
 
-std::unique_ptr<TAudioSink> MakeServerOutput() { return std::make_unique<TServerOutput>(); }
+std::unique_ptr<TAudioSink> MakeServerOutput(TStreamIdentity Identity) {
+  return std::make_unique<TServerOutput>(std::move(Identity));
+}
 
 }  // namespace plumo

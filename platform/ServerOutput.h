@@ -7,14 +7,20 @@
 #include "SoundPlayer.h"
 
 #include <memory>
+#include <string>
 
 namespace plumo {
 
-// How the streams introduce themselves to the server and its mixers.
-inline constexpr char kStreamApplicationName[] = "Plumo";
-inline constexpr char kStreamApplicationId[] = "io.github.plumo.Plumo";
+// How the streams introduce themselves to the server and its mixers: the
+// application's name, and its id (also taken as its icon's name) when it
+// has one.
+struct TStreamIdentity {
+  std::string Name;
+  std::string Id;
+};
+
 inline constexpr char kStreamMediaRole[] = "game";
 
-std::unique_ptr<TAudioSink> MakeServerOutput();
+std::unique_ptr<TAudioSink> MakeServerOutput(TStreamIdentity Identity);
 
 }  // namespace plumo

@@ -105,6 +105,17 @@ xdotool key b
 peak=$(peak_over "$beep_seconds")
 ((peak > sound_peak)) || fail "no beep heard after B: peak $peak"
 
+# Each beep is a stream of its own, which the mixers show as the game's.
+game_stream() {
+  pactl list sink-inputs >"$work/sink-inputs" &&
+    grep -qF 'application.name = "Plumo"' "$work/sink-inputs"
+}
+retry_for "$start_timeout" game_stream || fail "no stream named Plumo while the game beeps"
+for property in 'media.role = "game"' 'application.id = "io.github.plumo.Plumo"' \
+  'application.icon_name = "io.github.plumo.Plumo"'; do
+  grep -qF "$property" "$work/sink-inputs" || fail "the game's stream lacks $property"
+done
+
 # The pause stops the ticks and so the beep; SIGTERM ends the program even
 # then.
 xdotool key p

@@ -123,24 +123,28 @@ check "a program directory that is no valid text: its own sounds" file \
   "$odd_helper" beside $play_seconds "Game Over.wav"
 [[ ! -e "$PLUMO_TEST_MARKER" ]] || fail "the module planted in the working directory was loaded"
 
-# How the stream introduces itself to the server while it plays.
+# A program that takes in the sound player shows in the mixers under its own
+# name, not the game's; without a desktop entry's id it claims none.
 "$helper" tone 3 "$work/long.wav"
 "$helper" play 2 "$work/long.wav" >/dev/null &
 player_pid=$!
-playing() { pactl list sink-inputs | grep -q 'application.name = "Plumo"'; }
-wait_for playing || fail "no stream of the program appeared"
+playing() { pactl list sink-inputs | grep -q 'application.name = "sound_e2e_helper"'; }
+wait_for playing || fail "no stream of the player appeared under its own name"
 pactl list sink-inputs >"$work/sink-inputs"
 wait "$player_pid" || fail "the player failed"
 player_pid=""
-for property in 'media.role = "game"' 'application.name = "Plumo"' \
-  'application.id = "io.github.plumo.Plumo"' 'application.icon_name = "io.github.plumo.Plumo"'; do
-  if grep -qF "$property" "$work/sink-inputs"; then
-    echo "ok: the stream has $property"
-  else
-    echo "FAIL: the stream lacks $property" >&2
-    failures=$((failures + 1))
-  fi
-done
+if grep -qF 'media.role = "game"' "$work/sink-inputs"; then
+  echo "ok: the stream has media.role \"game\""
+else
+  echo "FAIL: the stream lacks media.role \"game\"" >&2
+  failures=$((failures + 1))
+fi
+if grep -qE 'application\.(id|icon_name) = |"Plumo"' "$work/sink-inputs"; then
+  echo "FAIL: the stream claims the game's name, or an id" >&2
+  failures=$((failures + 1))
+else
+  echo "ok: the stream claims no name or id but its own"
+fi
 
 ((failures == 0)) || exit 1
 echo "all sound cases passed"
