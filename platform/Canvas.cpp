@@ -1,15 +1,15 @@
 #include <plumo/Canvas.h>
 
 #include <QPainter>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace plumo {
 
-TCanvas::TCanvas(QWidget* Owner) : FOwner(Owner) {}
+TCanvas::TCanvas(TShow Show) : FShow(std::move(Show)) {}
 
 void TCanvas::SetBrushColor(TColor Value) { FBrushColor = Value; }
 
@@ -99,7 +99,7 @@ void TCanvas::Flush() {
   // One rectangle for all that is not on screen yet: Qt copies a rectangle
   // much faster than a region made of several.
   FPending |= FDirty;
-  if (FOwner != nullptr) FOwner->update(FPending);
+  if (FShow) FShow(FPending);
   FDirty = QRect();
 }
 

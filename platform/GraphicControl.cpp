@@ -10,7 +10,7 @@
 namespace plumo {
 
 TGraphicControl::TGraphicControl(QWidget* AOwner)
-    : QWidget(AOwner), FCanvas(this), FPixelRatio(devicePixelRatioF()) {
+    : QWidget(AOwner), FCanvas([this](const QRect& Area) { update(Area); }), FPixelRatio(devicePixelRatioF()) {
   // The canvas covers every pixel, so Qt need not clear the background first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);

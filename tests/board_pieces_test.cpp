@@ -197,21 +197,27 @@ TEST(Pieces, EmptyLinesAreSkipped) {
   ASSERT_TRUE(Board.InitPieces());
   ASSERT_EQ(Board.PieceCount(), 2);
   EXPECT_EQ(Board.Loaded(1).Name, "C");
-
-  Board.SetPieces({"", ""});
-  EXPECT_TRUE(Board.InitPieces());
-  EXPECT_EQ(Board.PieceCount(), 0);
 }
 
-TEST(Pieces, EmptySourceLeavesAnEmptyList) {
-  Probe Board;
-  Board.UseDefaultPieces = true;
-  ASSERT_TRUE(Board.InitPieces());
-  Board.UseDefaultPieces = false;
-  Board.SetPieces({});
-  EXPECT_THROW(Board.InitPieces(), Exception);
-  EXPECT_EQ(Board.PieceCount(), 0);
-  EXPECT_TRUE(Board.FPieceList.has_value());
+// A list with nothing to load fails alike, with or without empty lines: a
+// game on it would run without a piece ever falling.
+TEST(Pieces, NothingToLoadFails) {
+  for (const TStringList& Lines : {TStringList{}, TStringList{""}, TStringList{"", ""}}) {
+    SCOPED_TRACE(Lines.size());
+    Probe Board;
+    Board.UseDefaultPieces = true;
+    ASSERT_TRUE(Board.InitPieces());
+    Board.UseDefaultPieces = false;
+    Board.SetPieces(Lines);
+    try {
+      Board.InitPieces();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& E) {
+      EXPECT_STREQ(E.what(), "No pieces to initialize.");
+    }
+    EXPECT_EQ(Board.PieceCount(), 0);
+    EXPECT_TRUE(Board.FPieceList.has_value());
+  }
 }
 
 TEST(Pieces, SelectPieceCopiesAndIgnoresBadIndexes) {
@@ -235,7 +241,7 @@ TEST(Pieces, FreePiecesLeavesNoList) {
   Probe Board;
   Board.FreePieces();
   EXPECT_EQ(Board.PieceCount(), 0);
-  Board.SetPieces({""});
+  Board.SetPieces({"A;clRed;1;1"});
   ASSERT_TRUE(Board.InitPieces());
   Board.FreePieces();
   EXPECT_FALSE(Board.FPieceList.has_value());

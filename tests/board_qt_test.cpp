@@ -148,10 +148,15 @@ TEST(QtFace, SignalsFollowTheirHandlers) {
                                   : Log{"gameEnded", "lineFull 1", "newPiece 1"};
     EXPECT_EQ(Events.Entries, Expected);
 
-    // After the end a landing announces only its new piece.
+    // After the end the slot does nothing; a landing through MoveDown
+    // announces only its new piece.
     Events.Entries.clear();
     Board.FNextIndex = 0;
+    const auto Settled = Board.FBoard;
     EXPECT_EQ(Board.moveDown(), -1);
+    EXPECT_TRUE(Events.Entries.empty());
+    EXPECT_EQ(Board.FBoard, Settled);
+    EXPECT_EQ(Board.MoveDown(), -1);
     EXPECT_EQ(Events.Entries, Handlers ? (Log{"OnNewPiece 0", "newPiece 0"}) : Log{"newPiece 0"});
     EXPECT_TRUE(Events.Errors.empty());
   }

@@ -272,13 +272,16 @@ TEST(TurnCycle, NewGameReportsDefinitionErrorsAndStaysStopped) {
   EXPECT_EQ(Board.PieceCount(), 1);
 }
 
+// A list with nothing to load no longer starts a game; whatever the host
+// calls next on a board without kinds does nothing.
 TEST(TurnCycle, WithoutLoadedKindsNothingMoves) {
   Probe Board;
   Start(Board, Dominoes, 0);
   Board.SetPieces({"", ""});  // locked while running
   Board.StopGame();
   Board.SetPieces({"", ""});
-  Board.NewGame();  // loads no kind; the game runs without a piece to drop
+  EXPECT_THROW(Board.NewGame(), Exception);
+  EXPECT_FALSE(Board.FRunning);
   EXPECT_EQ(Board.PieceCount(), 0);
   const auto Before = Board.FBoard;
   int NewPieces = 0;
@@ -292,7 +295,7 @@ TEST(TurnCycle, WithoutLoadedKindsNothingMoves) {
   // A board that never had a piece is just as safe.
   Probe Fresh;
   Fresh.SetPieces({""});
-  Fresh.NewGame();
+  EXPECT_THROW(Fresh.NewGame(), Exception);
   EXPECT_EQ(Fresh.MoveDown(), 0);
   EXPECT_TRUE(Fresh.Drop());
   EXPECT_FALSE(Fresh.MoveLeft());

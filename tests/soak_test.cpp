@@ -179,6 +179,22 @@ private:
     return true;
   }
 
+  // A piece that lands where it covers settled cells ends the game, as one
+  // that sticks out above the well does.
+  bool LandingEnds(std::int32_t X, std::int32_t Y) const {
+    if (Y <= 0) return true;
+    if (!Board.FCurrent) return false;
+    const int Side = Board.FCurrent->Size;
+    for (int C = 0; C < Side; ++C)
+      for (int R = 0; R < Side; ++R) {
+        const std::int32_t Column = X + C, Row = Y + R;
+        if (Board.FCurrent->Matrix[C][R] != 0 && Column >= 1 && Column <= Board.Columns() && Row >= 1 &&
+            Row <= Board.Rows() && FModel[Column - 1][Row - 1].Value != 0)
+          return true;
+      }
+    return false;
+  }
+
   bool CanFall(std::int32_t DX, std::int32_t DY) const {
     return Board.FRunning && Board.FCurrent && FitsModel(Board.FCurrent->Matrix, Board.FPieceX + DX, Board.FPieceY + DY);
   }
@@ -222,11 +238,12 @@ private:
   void Gravity() {
     FLastOperation = "MoveDown";
     const std::int32_t X = Board.FPieceX, Y = Board.FPieceY;
-    const bool Loaded = Board.PieceCount() > 0, Falls = CanFall(0, 1), Ends = Board.FRunning && Y <= 0;
+    const bool Loaded = Board.PieceCount() > 0, Falls = CanFall(0, 1), Final = LandingEnds(X, Y);
+    const bool Ends = Board.FRunning && Final;
     std::int32_t Expected = 0;
     if (Loaded && Falls) Expected = 1;
     if (Loaded && !Falls) {
-      Expected = Y <= 0 ? -1 : 0;
+      Expected = Final ? -1 : 0;
       FExpectedRows = LandModel(X, Y);
     }
     EXPECT_EQ(Board.MoveDown(), Expected);
@@ -249,8 +266,8 @@ private:
     // lands it only when it could not stand where it was.
     const std::int32_t Rest = Board.FPieceY + Distance - 2;
     const bool Lands = !CanFall(0, Distance - 1);
-    const bool Ends = Board.FRunning && Rest <= 0;
     const std::int32_t X = Board.FPieceX;
+    const bool Ends = Board.FRunning && LandingEnds(X, Rest);
     if (Lands) FExpectedRows = LandModel(X, Rest);
     EXPECT_TRUE(Board.Drop());
     if (!Lands) {

@@ -1,6 +1,7 @@
 #pragma once
-// Drawing surface of a graphic control: a retained image that operations
-// paint into at once. Flush() then asks Qt to show just the touched area.
+// Drawing surface of a control: a retained image that operations paint into
+// at once. Flush() then tells the control which area to show. Qt Gui only, so
+// that a widget and a Qt Quick item can both show one.
 
 #include <plumo/Colors.h>
 
@@ -8,14 +9,16 @@
 #include <QRect>
 
 #include <cstdint>
-
-class QWidget;
+#include <functional>
 
 namespace plumo {
 
 class TCanvas {
 public:
-  explicit TCanvas(QWidget* Owner);
+  // Show is called with the area, in logical pixels, that the control is to
+  // bring to the screen.
+  using TShow = std::function<void(const QRect& Area)>;
+  explicit TCanvas(TShow Show = {});
 
   TColor BrushColor() const { return FBrushColor; }
   void SetBrushColor(TColor Value);
@@ -44,6 +47,10 @@ public:
   // had to be rebuilt (its content is then undefined until the next paint).
   bool Resize(QSize Size, qreal DevicePixelRatio);
   const QImage& Image() const { return FImage; }
+  // The size in logical pixels that drawing covers.
+  QSize Size() const { return FLogicalSize; }
+  std::int32_t Width() const { return FLogicalSize.width(); }
+  std::int32_t Height() const { return FLogicalSize.height(); }
 
   // Work counters, for tests and benchmarks.
   std::uint64_t FillRectCount() const { return FFillRectCount; }
@@ -53,7 +60,7 @@ private:
   QRect DeviceRect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) const;
   void FillDevice(const QRect& Logical, QRgb Rgb);
 
-  QWidget* FOwner;
+  TShow FShow;
   QImage FImage;
   QSize FLogicalSize;
   QRect FDirty;

@@ -1,16 +1,19 @@
 #pragma once
-// The board component: a well of settled cells, one falling piece, and the
-// turn cycle that a host drives with MoveDown and the player's moves. Piece
-// kinds are read from lines of text: "Name;colour;size;shape bits".
+// The board's engine: a well of settled cells, one falling piece, the turn
+// cycle that a host drives with MoveDown and the player's moves, and the
+// drawing of it all onto a canvas. Qt Core and Qt Gui only. A face shows the
+// canvas and turns the engine's news into signals: the widget TZarvoStackle
+// and the Qt Quick item Board.
 
 #include <plumo/Canvas.h>
 #include <plumo/Classes.h>
 #include <plumo/Colors.h>
-#include <plumo/GraphicControl.h>
+#include <plumo/Pieces.h>
 #include <plumo/Random.h>
 
 #include <QColor>
 #include <QSize>
+#include <QString>
 #include <QStringList>
 
 #include <array>
@@ -18,34 +21,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
+
+class QObject;
 
 namespace plumo {
 
-// A piece's shape, 5 x 5 cells of 0 or 1, indexed [column - 1][row - 1].
-using TShapeMatrix = std::array<std::array<std::uint8_t, 5>, 5>;
-
-class TPiece {
-public:
-  std::string Name;
-  TColor Color = 0;
-  std::int32_t Size = 0;  // side of the used square, 1..5
-  TShapeMatrix Matrix{};
-};
-
-void AssignPiece(TPiece& Dest, const TPiece& Source);
-void ClearMatrix(TShapeMatrix& M);
-// Reads Size x Size characters row by row; only "1" fills a cell.
-TShapeMatrix MatrixFromBits(const std::string& Bits, std::uint8_t Size);
-bool MatrixIsEmpty(const TShapeMatrix& M);
-// A quarter turn of the Size x Size square: Direction 1 clockwise as drawn,
-// 0 counter-clockwise; any other value leaves the shape as it is.
-TShapeMatrix RotateMatrix(const TShapeMatrix& M, std::uint8_t Size, std::uint8_t Direction);
-// Field N (from 1) of Text split at Delimiter; empty when there is no such field.
-std::string GetField(const std::string& Text, char Delimiter, std::uint16_t N);
-
-// Handlers of the board's three events. Sender is always the board.
+// Handlers of the board's three events. Sender is always the board's face.
 using TOnLineFull = std::function<void(QObject* Sender, std::int32_t Lines)>;
 using TOnGameEnd = std::function<void(QObject* Sender)>;
 using TOnNewPiece = std::function<void(QObject* Sender, std::int32_t Piece)>;
@@ -55,40 +37,49 @@ constexpr std::int32_t kBoardRows = 50;
 // Settled cells of a kind that is no longer loaded are drawn in this colour.
 constexpr TColor kUnknownKindColor = clGray;
 
-// The board has two faces over one state. The first (InitPieces ... OnNewPiece)
-// reports failures by throwing Exception, whose what() is the message for the
-// user. The Qt face (properties, slots and signals below) never throws: its
-// slots report a failure through errorOccurred and leave the board as the
-// failed call left it.
+// The properties that a face announces with a <property>Changed signal.
+enum class TBoardProperty {
+  Color,
+  GridColor,
+  BlockSize,
+  Rows,
+  Columns,
+  DrawGrid,
+  Pieces,
+  UseDefaultPieces,
+  Running,
+  Seed,
+};
+
+// The engine has two surfaces over one state. The first (InitPieces ...
+// OnNewPiece) reports failures by throwing Exception, whose what() is the
+// message for the user. The Qt-style one (color() ... drop()) never throws: it
+// reports a failure through the face's errorOccurred and leaves the board as
+// the failed call left it.
 //
 // Nothing here is ignored while a game runs unless it says so. While a game
 // runs, every move, turn and fall is tested first; without a running game
 // they are all refused, yet MoveDown still settles pieces (see MoveDown).
-class TZarvoStackle : public TGraphicControl {
-  Q_OBJECT
-  Q_PROPERTY(QColor color READ color WRITE setColor)
-  Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor)
-  Q_PROPERTY(int blockSize READ blockSize WRITE setBlockSize)
-  Q_PROPERTY(int rows READ rows WRITE setRows)
-  Q_PROPERTY(int columns READ columns WRITE setColumns)
-  Q_PROPERTY(bool drawGrid READ drawGrid WRITE setDrawGrid)
-  Q_PROPERTY(QStringList pieces READ pieces WRITE setPieces)
-  Q_PROPERTY(bool useDefaultPieces READ useDefaultPieces WRITE setUseDefaultPieces)
-  Q_PROPERTY(bool running READ isRunning)
-
+//
+// Whatever calls outside code (a handler, a signal) checks afterwards that
+// the board still exists, and stops at once if it was destroyed meanwhile.
+class TStackleEngine {
 public:
   // Not running, an empty board of 9 x 20 cells of 16 pixels, the seven
   // built-in definitions in Pieces, nothing loaded, no current piece. Draws
-  // nothing.
-  explicit TZarvoStackle(QWidget* AOwner = nullptr);
-  ~TZarvoStackle() override;
+  // nothing. The face gives its control the size boardSize(). Sender is the
+  // face, handed to the handlers.
+  explicit TStackleEngine(QObject* Sender);
+  virtual ~TStackleEngine();
+  TStackleEngine(const TStackleEngine&) = delete;
+  TStackleEngine& operator=(const TStackleEngine&) = delete;
 
   // --- pieces ---
   // Loads the kinds from Pieces (from the built-in list when UseDefaultPieces
   // is set), replacing those loaded; empty lines are skipped. A kind whose
   // colour equals Color gets a random colour instead. Returns false only when
   // the old kinds could not be released or a new list made. Throws
-  // "No pieces to initialize." for a list without lines, and
+  // "No pieces to initialize." for a list without a non-empty line, and
   // "Piece <i> defines an empty matrix: "<bits>"." for line i whose shape has
   // no filled cell; the kinds of the lines before it stay loaded. Also allowed
   // while a game runs: it neither stops the game nor repaints.
@@ -119,11 +110,12 @@ public:
   // One gravity step. Returns 1 when the piece fell one row. Otherwise it
   // lands: it is written into the board, full rows go (OnLineFull), the next
   // piece is placed (OnNewPiece) and the board is repainted; the result is 0,
-  // or -1 when the top row of the piece's square lies above the board, which
-  // ends a running game (OnGameEnd first). Without a running game every step
-  // lands, without OnGameEnd. With no kinds loaded it does nothing and returns
-  // 0. What OnGameEnd or OnNewPiece throws leaves the step at that point (a
-  // failing OnGameEnd leaves the game running and the piece unsettled); what
+  // or -1 when the top row of the piece's square lies above the board or the
+  // piece stands on settled cells (where it was placed), which ends a running
+  // game (OnGameEnd first). Without a running game every step lands, without
+  // OnGameEnd. With no kinds loaded it does nothing and returns 0. What
+  // OnGameEnd or OnNewPiece throws leaves the step at that point (a failing
+  // OnGameEnd leaves the game running and the piece unsettled); what
   // OnLineFull throws is reported through errorOccurred and the step goes on.
   std::int32_t MoveDown();
   // Writes the current piece into the board (cells outside the area in play
@@ -161,9 +153,9 @@ public:
   // Throws what MoveDown throws.
   bool Drop();
 
-  // --- drawing: at once, on the control's canvas ---
+  // --- drawing: at once, on the face's canvas ---
   // Draws the whole board, and the current piece while a game runs.
-  void Paint() override;
+  virtual void Paint();
   // Fills the cells of Piece as if its cell (1,1) stood at column X, row Y,
   // in its colour, or in the board's Color when Erase. Grid lines and dots
   // are left alone; the board's cells are not read. A null Piece is ignored.
@@ -175,10 +167,10 @@ public:
 
   // --- randomness: kinds and replaced colours come from this board's own generator ---
   // When set, NewGame seeds this board's generator with Seed instead of the
-  // clock, so every game replays the same kinds. (The first piece of a game
-  // is the kind drawn ahead in the game before, as long as it is loaded.)
+  // clock and forgets the kind drawn ahead, so every game on this board plays
+  // the same kinds, the first game and every later one.
   void SetFixedSeed(std::optional<std::uint64_t> Seed);
-  std::optional<std::uint64_t> FixedSeed() const;
+  std::optional<std::uint64_t> FixedSeed() const { return FFixedSeed; }
 
   // --- published properties: reader named like the property, writer Set... ---
   // The colour of the board and its grid lines. Writing repaints at once,
@@ -189,7 +181,7 @@ public:
   TColor GridColor() const { return FGridColor; }
   void SetGridColor(TColor Value);
   // Pixels per cell, 0..255. The size writers are ignored while a game runs;
-  // they resize the control to Columns x BlockSize + 1 by Rows x BlockSize
+  // they size the control to Columns x BlockSize + 1 by Rows x BlockSize
   // + 1 pixels, which repaints later, and draw nothing themselves.
   std::uint8_t BlockSize() const { return FBlockSize; }
   void SetBlockSize(std::uint8_t Value);
@@ -217,7 +209,8 @@ public:
   TOnGameEnd OnGameEnd;
   TOnNewPiece OnNewPiece;
 
-  // --- Qt face: the same properties, for Designer, uic, QUiLoader and stylesheets ---
+  // --- the same, Qt-style: Qt types, a <property>Changed signal once per real
+  // change, and calls that never throw ---
   // The screen colour of Color (a system colour as the palette shows it).
   QColor color() const;
   // Stores the colour as a plain colour, alpha ignored; an invalid colour is
@@ -239,42 +232,49 @@ public:
   QStringList pieces() const;
   void setPieces(const QStringList& Value);
   bool useDefaultPieces() const { return UseDefaultPieces; }
-  void setUseDefaultPieces(bool Value) { UseDefaultPieces = Value; }
+  void setUseDefaultPieces(bool Value);
   // True while a game is in progress.
   bool isRunning() const { return FRunning; }
+  // -1: every game is seeded from the clock; 0 or more: the fixed seed (see
+  // SetFixedSeed; one beyond int's range reads as its largest value). Any
+  // negative value written means the clock.
+  int seed() const;
+  void setSeed(int Value);
+  // Columns x BlockSize + 1 by Rows x BlockSize + 1 pixels.
+  QSize boardSize() const;
 
-  // Width x Height, with a fixed size policy: a layout keeps the board's size.
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
-public Q_SLOTS:
-  // The same calls as their twins above, but they never throw: a failure is
+  // The calls of a face's slots: as their twins above, but a failure is
   // reported through errorOccurred with the message the twin would have
   // thrown, and the board stays as the failed call left it.
   void newGame();
-  void stopGame();
-  // 0 when it failed.
+  void stopGame() { StopGame(); }
+  // 1 when the piece fell, 0 when it landed (or the step failed), -1 when
+  // the landing ended the game; -1 and nothing done when no game runs.
   int moveDown();
-  // false when it failed.
+  // false when blocked, when no game runs or when it failed.
   bool moveLeft();
   bool moveRight();
-  // 1 (or more) turns clockwise, 0 (or less) counter-clockwise.
-  void rotate(int direction = 1);
+  // Above 0 turns clockwise, 0 or less counter-clockwise.
+  void rotate(int Direction = 1);
   // false when it failed.
   bool drop();
 
-Q_SIGNALS:
-  // Emitted right after the handler of the same event, whether or not one is
-  // assigned. A receiver destroyed while connected is simply disconnected; a
-  // receiver that throws counts as a throwing handler.
-  void lineFull(int lines);
-  // A running game ended; emitted where OnGameEnd is called.
-  void gameEnded();
-  void newPiece(int piece);
-  // A slot failed, or a landing went on past a failing row handler.
-  void errorOccurred(const QString& message);
-
 protected:
+  // --- what the face provides ---
+  // The canvas to draw on, sized to the control.
+  virtual TCanvas& Surface() = 0;
+  // The size of the control, which the size writers set.
+  virtual QSize ControlSize() const = 0;
+  virtual void SetControlSize(QSize Value) = 0;
+  // Columns x BlockSize + 1 by Rows x BlockSize + 1 changed.
+  virtual void BoardSizeChanged() = 0;
+  // The face's signals, each called after the matching handler.
+  virtual void PropertyChanged(TBoardProperty Property) = 0;
+  virtual void LineFullSignal(std::int32_t Lines) = 0;
+  virtual void GameEndedSignal() = 0;
+  virtual void NewPieceSignal(std::int32_t Piece) = 0;
+  virtual void ErrorSignal(const QString& Message) = 0;
+
   std::array<std::array<std::int32_t, kBoardRows>, kBoardColumns> FBoard{};  // [column - 1][row - 1]
   std::int32_t FPieceX = 0, FPieceY = 0;
   bool FRunning = false;
@@ -287,7 +287,7 @@ protected:
   std::optional<std::vector<TPiece>> FPieceList;  // absent until the first InitPieces
   TColor FColor = clBlack;
   TColor FGridColor = clWhite;
-  std::uint8_t FBlockSize = 0;
+  std::uint8_t FBlockSize = 16;
   std::uint8_t FRows = 20;
   std::uint8_t FColumns = 9;
   bool FDrawGrid = false;
@@ -295,13 +295,28 @@ protected:
   std::optional<std::uint64_t> FFixedSeed;
 
 private:
-  bool Fits(const TShapeMatrix& Shape, std::int64_t X, std::int64_t Y) const;
-  TColor CellColor(std::int32_t Value) const;
-  void FillCell(TCanvas& Surface, std::int64_t X, std::int64_t Y);
-  void SizeChanged(QSize Before);
+  // Each returns false when the board was destroyed by outside code it called.
+  bool Fall(std::int32_t& Result);
+  bool Lock(bool& Locked);
+  bool RemoveFullRows();
+  bool PlaceNext(std::int32_t& Index);
+  bool SetRunning(bool Value);
+  template <class F>
+  bool CallOutside(F&& Call);
   template <class F>
   void Guarded(F&& Call);
   void ReportError(const QString& Message) noexcept;
+
+  bool Fits(const TShapeMatrix& Shape, std::int64_t X, std::int64_t Y) const;
+  bool OnSettledCells() const;
+  TColor CellColor(std::int32_t Value) const;
+  void FillCell(TCanvas& Canvas, std::int64_t X, std::int64_t Y);
+  void Resize(QSize Control, QSize BoardBefore, std::optional<TBoardProperty> Changed);
+
+  QObject* const FSender;
+  bool FRunningShown = false;
+  // Expires with the board: outside code that destroys it leaves a mark here.
+  std::shared_ptr<const bool> FLife = std::make_shared<const bool>(true);
 };
 
 }  // namespace plumo
