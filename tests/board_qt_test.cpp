@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -285,4 +288,135 @@ TEST(QtFace, DestroyedReceiverIsDisconnected) {
   EXPECT_EQ(Board.moveDown(), -1);
   EXPECT_EQ(DoomedCalls, 0);
   EXPECT_EQ(KeptCalls, 3);
+}
+
+// Every property announces each real change once, through the signal its
+// meta-property names, with the new value; writes of the value held, writes
+// the limits turn into it, and writes refused during a game say nothing.
+TEST(QtFace, PropertiesAnnounceRealChangesOnly) {
+  struct Case {
+    const char* Name;
+    QVariant Same, Other, Limited, Refused;
+  };
+  const QStringList BuiltIn = Probe().pieces();
+  const Case Cases[] = {
+      {"color", QColor(Qt::black), QColor(Qt::red), QColor(255, 0, 0, 7), {}},
+      {"gridColor", QColor(Qt::white), QColor(Qt::blue), {}, {}},
+      {"blockSize", 16, 20, {}, 8},
+      {"rows", 20, 50, 60, 10},
+      {"columns", 9, 2, -4, 10},
+      {"drawGrid", false, true, {}, {}},
+      {"pieces", BuiltIn, QStringList{"Block;clRed;2;1111"}, {}, QStringList{"Dot;clRed;1;1"}},
+      {"useDefaultPieces", false, true, {}, {}},
+      {"seed", -1, 7, {}, {}},
+      {"seed", -9, 0, {}, {}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Probe Board;
+    const QMetaProperty Property = Board.metaObject()->property(Board.metaObject()->indexOfProperty(C.Name));
+    ASSERT_TRUE(Property.hasNotifySignal());
+    EXPECT_EQ(Property.notifySignal().name(), QByteArray(C.Name) + "Changed");
+    QSignalSpy Spy(&Board, Property.notifySignal());
+    Board.setProperty(C.Name, C.Same);
+    EXPECT_EQ(Spy.count(), 0) << "the value held";
+    Board.setProperty(C.Name, C.Other);
+    ASSERT_EQ(Spy.count(), 1) << "a new value";
+    EXPECT_EQ(Spy.at(0).at(0), Board.property(C.Name));
+    Board.setProperty(C.Name, C.Other);
+    if (C.Limited.isValid()) Board.setProperty(C.Name, C.Limited);
+    EXPECT_EQ(Spy.count(), 1) << "the same value again";
+    if (C.Refused.isValid()) {
+      Board.NewGame();
+      Board.setProperty(C.Name, C.Refused);
+      EXPECT_EQ(Spy.count(), 1) << "refused during a game";
+    }
+  }
+
+  // running: a start and an end each once, however they come.
+  Probe Board;
+  QSignalSpy Running(&Board, &TZarvoStackle::runningChanged);
+  Start(Board);
+  Board.StopGame();
+  Board.StopGame();
+  Start(Board);
+  Board.NewGame();  // over a running game: it stops, then starts
+  ArmFinalLanding(Board);
+  Board.MoveDown();
+  std::vector<bool> Values;
+  for (const QVariantList& Arguments : Running) Values.push_back(Arguments.at(0).toBool());
+  EXPECT_EQ(Values, (std::vector<bool>{true, false, true, false, true, false}));
+  Board.SetFixedSeed(std::nullopt);
+  QSignalSpy Seed(&Board, &TZarvoStackle::seedChanged);
+  Board.SetFixedSeed(3);
+  Board.SetFixedSeed(3);
+  EXPECT_EQ(Seed.count(), 1);
+  EXPECT_EQ(Board.seed(), 3);
+}
+
+// Outside code called by the board may destroy it: a handler, a signal's
+// receiver, in the middle of a landing or of a new game. The board then
+// stops at once (the sanitizers see any later touch).
+TEST(QtFace, SurvivesItsDeletionFromAnyHandler) {
+  struct Case {
+    const char* Name;
+    std::function<void(Probe*, std::function<void()>)> Arm;
+    std::function<void(Probe*)> Trigger;
+  };
+  const auto Landing = [](Probe* B) { B->MoveDown(); };
+  const auto LandingSlot = [](Probe* B) { B->moveDown(); };
+  const auto Restart = [](Probe* B) { B->newGame(); };
+  const Case Cases[] = {
+      {"OnGameEnd", [](Probe* B, auto Kill) { B->OnGameEnd = [Kill](QObject*) { Kill(); }; }, Landing},
+      {"gameEnded", [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::gameEnded, Kill); }, LandingSlot},
+      {"OnLineFull", [](Probe* B, auto Kill) { B->OnLineFull = [Kill](QObject*, std::int32_t) { Kill(); }; },
+       Landing},
+      {"lineFull", [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::lineFull, Kill); }, Landing},
+      {"OnNewPiece, landing",
+       [](Probe* B, auto Kill) { B->OnNewPiece = [Kill](QObject*, std::int32_t) { Kill(); }; }, Landing},
+      {"OnNewPiece, new game",
+       [](Probe* B, auto Kill) { B->OnNewPiece = [Kill](QObject*, std::int32_t) { Kill(); }; },
+       [](Probe* B) { B->NewGame(); }},
+      {"newPiece", [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::newPiece, Kill); }, Restart},
+      {"runningChanged, end",
+       [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::runningChanged, Kill); }, Landing},
+      {"runningChanged, drop",
+       [](Probe* B, auto Kill) {
+         B->Cell(5, 1) = 2;  // the piece stands on a settled cell: the drop lands it
+         QObject::connect(B, &TZarvoStackle::runningChanged, Kill);
+       },
+       [](Probe* B) { B->drop(); }},
+      {"errorOccurred, row handler",
+       [](Probe* B, auto Kill) {
+         B->OnLineFull = [](QObject*, std::int32_t) { throw Exception("row handler failed"); };
+         QObject::connect(B, &TZarvoStackle::errorOccurred, Kill);
+       },
+       LandingSlot},
+      {"errorOccurred, end handler",
+       [](Probe* B, auto Kill) {
+         B->OnGameEnd = [](QObject*) { throw Exception("end handler failed"); };
+         QObject::connect(B, &TZarvoStackle::errorOccurred, Kill);
+       },
+       LandingSlot},
+      {"errorOccurred, definitions",
+       [](Probe* B, auto Kill) {
+         B->StopGame();
+         B->SetPieces({"Bad;clRed;2;0000"});
+         QObject::connect(B, &TZarvoStackle::errorOccurred, Kill);
+       },
+       Restart},
+      {"colorChanged", [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::colorChanged, Kill); },
+       [](Probe* B) { B->setColor(Qt::blue); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto* Board = new Probe;
+    Start(*Board);
+    ArmFinalLanding(*Board);
+    QPointer<Probe> Watch(Board);
+    C.Arm(Board, [Board] { delete Board; });
+    C.Trigger(Board);
+    EXPECT_TRUE(Watch.isNull());
+    if (Watch) delete Board;
+  }
 }

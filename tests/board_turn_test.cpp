@@ -167,6 +167,83 @@ TEST(TurnCycle, EachBoardHasItsOwnReproducibleSequence) {
   EXPECT_EQ(Play(Second, &First), Reference);
 }
 
+// With a fixed seed every game of the board plays the same kinds: the kind
+// drawn ahead in one game does not start the next.
+TEST(TurnCycle, FixedSeedReplaysEveryGame) {
+  Probe Board;
+  Board.SetPieces({"A;clRed;1;1", "B;clLime;1;1", "C;clBlue;1;1", "D;clAqua;1;1"});
+  Board.SetFixedSeed(5);
+  const auto Play = [&Board] {
+    Board.NewGame();
+    std::vector<std::int32_t> Kinds{Board.FCurrentIndex};
+    for (int I = 1; I < 20; ++I) Kinds.push_back(Board.NextPiece());
+    return Kinds;
+  };
+  const std::vector<std::int32_t> First = Play();
+  EXPECT_EQ(Play(), First);
+  EXPECT_EQ(Play(), First);
+}
+
+// A kind one row high enters inside the well, so a full well shows only as
+// a new piece standing on settled cells: its landing ends the game too.
+TEST(TurnCycle, FullWellEndsTheGameForKindsOneRowHigh) {
+  for (const std::string& Kind : {"Dot;clRed;1;1", "Bar;clRed;3;000111"}) {
+    SCOPED_TRACE(Kind);
+    Probe Board;
+    Board.SetRows(6);
+    Board.SetPieces({Kind});
+    Board.NewGame();
+    int Ends = 0, Steps = 0;
+    Board.OnGameEnd = [&Ends](QObject*) { ++Ends; };
+    while (Board.FRunning && Steps < 1000) {
+      ++Steps;
+      const bool Stuck = !Board.CanMove(0, 1);
+      const std::int32_t Result = Board.MoveDown();
+      if (Stuck) EXPECT_EQ(Result, Board.FRunning ? 0 : -1);
+    }
+    EXPECT_FALSE(Board.FRunning);
+    EXPECT_EQ(Ends, 1);
+    EXPECT_LE(Steps, 6 * 6);
+    // The well holds one column of pieces, as many as fit; the last one
+    // settled over the top one (bars enter in row 2, so row 1 stays empty).
+    EXPECT_EQ(SettledCells(Board), Kind[0] == 'D' ? 6 : 3 * 5);
+  }
+}
+
+// The built-in kinds all reach above the well when they enter, so for them
+// a full well ends the game at the same step as before: only a landing that
+// sticks out above the first row ends it.
+TEST(TurnCycle, BuiltInKindsEndWhereTheyAlwaysDid) {
+  TRandomGenerator Moves;
+  Moves.SetSeed(11);
+  int Games = 0;
+  for (const auto& [Columns, Rows] : {std::pair{9, 20}, std::pair{24, 32}, std::pair{4, 6}, std::pair{2, 2}})
+    for (std::uint64_t Seed = 1; Seed <= 25; ++Seed) {
+      Probe Board;
+      Board.SetColumns(static_cast<std::uint8_t>(Columns));
+      Board.SetRows(static_cast<std::uint8_t>(Rows));
+      Board.UseDefaultPieces = true;
+      Board.SetFixedSeed(Seed);
+      Board.NewGame();
+      for (int Step = 0; Board.FRunning && Step < 20000; ++Step) {
+        switch (Moves.Random(6)) {
+          case 0: Board.MoveLeft(); break;
+          case 1: Board.MoveRight(); break;
+          case 2: Board.Rotate(1); break;
+          case 3: Board.Drop(); break;
+          default: break;
+        }
+        const bool Lands = !Board.CanMove(0, 1);
+        const std::int32_t Y = Board.FPieceY;
+        const std::int32_t Result = Board.MoveDown();
+        if (Lands) ASSERT_EQ(Result, Y <= 0 ? -1 : 0) << Columns << " x " << Rows << ", seed " << Seed;
+      }
+      EXPECT_FALSE(Board.FRunning);
+      ++Games;
+    }
+  EXPECT_EQ(Games, 100);
+}
+
 TEST(TurnCycle, MoveDownFallsOneRowAndChangesNothingElse) {
   Probe Board;
   Start(Board, Dominoes, 0);

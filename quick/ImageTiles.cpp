@@ -1,0 +1,63 @@
+#include "ImageTiles.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+namespace plumo {
+
+namespace {
+
+// Device pixels on a side of a tile: a move of a piece touches one to four,
+// a whole board of 385 x 513 pixels takes 7 x 9.
+constexpr int kTileSide = 64;
+
+QRect TileArea(int Index, int Columns, const QSize& Image) {
+  const QRect Tile((Index % Columns) * kTileSide, (Index / Columns) * kTileSide, kTileSide, kTileSide);
+  return Tile.intersected(QRect(QPoint(), Image));
+}
+
+}  // namespace
+
+void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty) {
+  FUploaded = 0;
+  if (Image.size() != FImageSize || Image.devicePixelRatio() != FRatio) return Rebuild(Window, Image);
+  Dirty &= QRect(QPoint(), Image.size());
+  if (Dirty.isEmpty()) return;
+  int Index = 0;
+  for (QSGNode* Child = firstChild(); Child != nullptr; Child = Child->nextSibling(), ++Index) {
+    const QRect Area = TileArea(Index, FColumns, Image.size());
+    if (Area.intersects(Dirty)) Upload(Window, *static_cast<QSGImageNode*>(Child), Image, Area);
+  }
+}
+
+void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image) {
+  removeAllChildNodes();
+  FImageSize = Image.size();
+  FRatio = Image.devicePixelRatio();
+  FColumns = (FImageSize.width() + kTileSide - 1) / kTileSide;
+  const int Rows = (FImageSize.height() + kTileSide - 1) / kTileSide;
+  for (int Index = 0; Index < FColumns * Rows; ++Index) {
+    QSGImageNode* Tile = Window.createImageNode();
+    Tile->setFlag(QSGNode::OwnedByParent);
+    Tile->setOwnsTexture(true);
+    // Tiles lie on whole device pixels and are drawn one to one: no blending.
+    Tile->setFiltering(QSGTexture::Nearest);
+    const QRect Area = TileArea(Index, FColumns, FImageSize);
+    Tile->setRect(QRectF(Area.x() / FRatio, Area.y() / FRatio, Area.width() / FRatio, Area.height() / FRatio));
+    Upload(Window, *Tile, Image, Area);
+    appendChildNode(Tile);
+  }
+}
+
+void TImageTiles::Upload(QQuickWindow& Window, QSGImageNode& Tile, const QImage& Image, const QRect& Area) {
+  // A copy: the image goes on changing on the item's thread while the
+  // texture waits for the renderer.
+  QImage Pixels = Image.copy(Area);
+  Pixels.setDevicePixelRatio(1);
+  QSGTexture* Texture = Window.createTextureFromImage(Pixels, QQuickWindow::TextureIsOpaque);
+  Tile.setTexture(Texture);
+  Tile.setSourceRect(QRectF(QPointF(), Texture->textureSize()));
+  ++FUploaded;
+}
+
+}  // namespace plumo

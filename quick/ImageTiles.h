@@ -1,0 +1,35 @@
+#pragma once
+// A retained image in the scene graph as a grid of textured tiles, so that a
+// change uploads only the tiles it touches, not the whole image.
+
+#include <QImage>
+#include <QRect>
+#include <QSGNode>
+
+class QQuickWindow;
+class QSGImageNode;
+
+namespace plumo {
+
+class TImageTiles : public QSGNode {
+public:
+  // Brings the tiles that Dirty (device pixels) touches up to date with
+  // Image, drawn at Image's device pixel ratio; every tile when the image's
+  // size or ratio changed. Runs on the render thread while the item's thread
+  // waits, so Image may be read.
+  void Update(QQuickWindow& Window, const QImage& Image, QRect Dirty);
+
+  // Tiles that got a new texture in the last Update, for tests and benchmarks.
+  int UploadedTiles() const { return FUploaded; }
+
+private:
+  void Rebuild(QQuickWindow& Window, const QImage& Image);
+  void Upload(QQuickWindow& Window, QSGImageNode& Tile, const QImage& Image, const QRect& Area);
+
+  QSize FImageSize;
+  qreal FRatio = 0;
+  int FColumns = 0;
+  int FUploaded = 0;
+};
+
+}  // namespace plumo

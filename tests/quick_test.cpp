@@ -1,0 +1,184 @@
+// The board in Qt Quick next to the widget: the same pixels for the same
+// game, crisp at any pixel ratio, tiles uploaded only where a move drew,
+// and an item that survives being destroyed by its own signals' receivers.
+// Run at the pixel ratio that QT_SCALE_FACTOR sets (ctest runs 1, 1.5, 2).
+
+#include "../quick/ImageTiles.h"
+#include "BoardProbe.h"
+
+#include <plumo/Board.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+using namespace plumo;
+
+namespace {
+
+const QStringList kKinds = {"Stick;clWhite;4;0100010001000100", "Block;clRed;2;1111", "T;clFuchsia;3;010111000",
+                            "Slash;$008000FF;3;001010100", "Dot;clTeal;1;1"};
+
+// The same game played on either face.
+template <class Face>
+void Play(Face& Board) {
+  Board.setPieces(kKinds);
+  Board.setColumns(7);
+  Board.setRows(9);
+  Board.setBlockSize(12);
+  Board.setDrawGrid(true);
+  Board.setGridColor(QColor(Qt::yellow));
+  Board.setSeed(17);
+  Board.newGame();
+  for (int Step = 0; Step < 60 && Board.isRunning(); ++Step) {
+    switch (Step % 5) {
+      case 0: Board.moveLeft(); break;
+      case 1: Board.rotate(1); break;
+      case 2: Board.moveRight(); break;
+      case 3: Board.drop(); break;
+      default: break;
+    }
+    Board.moveDown();
+  }
+}
+
+// A window that shows one item at its top-left corner.
+struct QuickScene {
+  QQuickWindow Window;
+  Board* Item = new Board(Window.contentItem());
+  QuickScene() {
+    Window.resize(200, 200);
+    Window.show();
+  }
+  // What the window shows of the item, in device pixels.
+  QImage Shot() {
+    // The grab holds device pixels, whatever ratio it claims.
+    const QImage Whole = Window.grabWindow();
+    const qreal Ratio = Window.devicePixelRatio();
+    const QRect Device(0, 0, qRound(Item->width() * Ratio), qRound(Item->height() * Ratio));
+    return Whole.copy(Device).convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+QImage WidgetShot(QWidget& Widget) {
+  return Widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST(QuickBoard, ShowsThePixelsOfTheWidget) {
+  Probe Widget;
+  Play(Widget);
+  Widget.show();
+  QuickScene Scene;
+  Play(*Scene.Item);
+  Scene.Item->setSize(QSizeF(Scene.Item->implicitWidth(), Scene.Item->implicitHeight()));
+  ASSERT_EQ(Scene.Item->implicitWidth(), 7 * 12 + 1);
+  ASSERT_EQ(Scene.Item->implicitHeight(), 9 * 12 + 1);
+
+  const QImage Expected = WidgetShot(Widget);
+  const QImage Shown = Scene.Shot();
+  ASSERT_EQ(Shown.size(), Expected.size());
+  EXPECT_TRUE(Shown == Expected) << "ratio " << Scene.Window.devicePixelRatio();
+
+  // Crisp: every pixel has one of the colours the board draws with, none
+  // blended at a cell's edge.
+  const std::set<QRgb> Drawn{qRgb(0, 0, 0),     qRgb(255, 255, 0), qRgb(255, 255, 255), qRgb(255, 0, 0),
+                             qRgb(255, 0, 255), qRgb(255, 0, 128), qRgb(0, 128, 128)};
+  for (int Y = 0; Y < Shown.height(); ++Y)
+    for (int X = 0; X < Shown.width(); ++X)
+      ASSERT_TRUE(Drawn.count(Shown.pixel(X, Y) | 0xFF000000u)) << X << "," << Y << ": " << std::hex << Shown.pixel(X, Y);
+
+  // A move afterwards still matches.
+  Widget.moveLeft();
+  Scene.Item->moveLeft();
+  EXPECT_TRUE(Scene.Shot() == WidgetShot(Widget));
+}
+
+// The scene graph gets only the tiles that a change touched.
+TEST(QuickBoard, TilesUploadOnlyWhatChanged) {
+  QQuickWindow Window;
+  Window.show();
+  QImage Image(385, 513, QImage::Format_RGB32);
+  Image.fill(Qt::black);
+  TImageTiles Tiles;
+  Tiles.Update(Window, Image, QRect());
+  EXPECT_EQ(Tiles.UploadedTiles(), 7 * 9);
+  EXPECT_EQ(Tiles.childCount(), 7 * 9);
+  Tiles.Update(Window, Image, QRect(70, 70, 20, 20));  // inside one tile
+  EXPECT_EQ(Tiles.UploadedTiles(), 1);
+  Tiles.Update(Window, Image, QRect(60, 60, 10, 10));  // across a corner of four
+  EXPECT_EQ(Tiles.UploadedTiles(), 4);
+  Tiles.Update(Window, Image, QRect());
+  EXPECT_EQ(Tiles.UploadedTiles(), 0);
+  Image = QImage(481, 801, QImage::Format_RGB32);  // a new size: all again
+  Image.fill(Qt::black);
+  Tiles.Update(Window, Image, QRect());
+  EXPECT_EQ(Tiles.UploadedTiles(), 8 * 13);
+}
+
+// A receiver of any of the item's signals may destroy it; the item stops at
+// once (the sanitizers see any later touch).
+TEST(QuickBoard, SurvivesItsDeletionFromAnySignal) {
+  using Target = QPointer<Board>;
+  struct Case {
+    const char* Name;
+    std::function<void(Board*, std::function<void()>)> Arm;
+    std::function<void(Target&)> Trigger;  // steps until the item is gone
+  };
+  // Dots on a well two columns wide; the second dot fills the bottom row.
+  const auto RowDone = [](Target& B) {
+    for (const auto& Step : std::initializer_list<std::function<void(Board*)>>{
+             [](Board* I) { I->drop(); }, [](Board* I) { I->moveDown(); }, [](Board* I) { I->moveLeft(); },
+             [](Board* I) { I->drop(); }, [](Board* I) { I->moveDown(); }})
+      if (B) Step(B);
+  };
+  const auto Fill = [](Target& B) {
+    for (int I = 0; I < 10 && B; ++I) B->moveDown();
+  };
+  const auto Restart = [](Target& B) { B->newGame(); };
+  const Case Cases[] = {
+      {"newPiece", [](Board* B, auto Kill) { QObject::connect(B, &Board::newPiece, Kill); }, Restart},
+      {"runningChanged", [](Board* B, auto Kill) { QObject::connect(B, &Board::runningChanged, Kill); }, Restart},
+      {"lineFull",
+       [](Board* B, auto Kill) {
+         B->newGame();
+         QObject::connect(B, &Board::lineFull, Kill);
+       },
+       RowDone},
+      {"gameEnded",
+       [](Board* B, auto Kill) {
+         B->setColumns(3);
+         B->newGame();
+         QObject::connect(B, &Board::gameEnded, Kill);
+       },
+       Fill},
+      {"errorOccurred",
+       [](Board* B, auto Kill) {
+         B->setPieces({"Bad;clRed;2;0000"});
+         QObject::connect(B, &Board::errorOccurred, Kill);
+       },
+       Restart},
+      {"colorChanged", [](Board* B, auto Kill) { QObject::connect(B, &Board::colorChanged, Kill); },
+       [](Target& B) { B->setColor(Qt::red); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    QQuickWindow Window;
+    auto* Item = new Board(Window.contentItem());
+    Item->setPieces({"Dot;clRed;1;1"});
+    Item->setColumns(2);
+    Item->setRows(3);
+    Target Watch(Item);
+    C.Arm(Item, [Item] { delete Item; });
+    C.Trigger(Watch);
+    EXPECT_TRUE(Watch.isNull());
+    delete Watch.data();
+  }
+}
