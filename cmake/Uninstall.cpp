@@ -149,12 +149,15 @@ std::optional<Parts> below(const Parts& prefix, const std::string& path)
     return Parts(parts->begin() + static_cast<std::ptrdiff_t>(prefix.size()), parts->end());
 }
 
-std::string joined(const std::string& prefix, const Parts& parts, std::size_t count)
+// The absolute path of the prefix and the first `count` components below it.
+std::string joined(const Parts& prefix, const Parts& parts, std::size_t count)
 {
-    std::string path = prefix == "/" ? std::string() : prefix;
+    std::string path;
+    for (const std::string& part : prefix)
+        path += "/" + part;
     for (std::size_t i = 0; i < count; ++i)
         path += "/" + parts[i];
-    return path;
+    return path.empty() ? "/" : path;
 }
 
 // Opens the directory of the first `count` components below the prefix,
@@ -206,7 +209,7 @@ int main(int argc, char** argv)
                   << " is no plain absolute path; nothing was removed\n";
         return kFailure;
     }
-    const std::string prefixPath = joined("/", *prefix, prefix->size());
+    const std::string prefixPath = joined(*prefix, {}, 0);
 
     // Every entry is checked before anything is removed.
     std::set<Parts> files;
@@ -248,7 +251,7 @@ int main(int argc, char** argv)
     };
 
     for (const Parts& parts : files) {
-        const std::string path = joined(prefixPath, parts, parts.size());
+        const std::string path = joined(*prefix, parts, parts.size());
         Fd directory;
         if (const int error = openBelow(prefixFd.get(), parts, parts.size() - 1, directory)) {
             if (error != ENOENT)
@@ -265,7 +268,7 @@ int main(int argc, char** argv)
     std::stable_sort(deepestFirst.begin(), deepestFirst.end(),
                      [](const Parts& a, const Parts& b) { return a.size() > b.size(); });
     for (const Parts& parts : deepestFirst) {
-        const std::string path = joined(prefixPath, parts, parts.size()) + "/";
+        const std::string path = joined(*prefix, parts, parts.size()) + "/";
         Fd parent;
         const int error = openBelow(prefixFd.get(), parts, parts.size() - 1, parent);
         if (error == 0 && ::unlinkat(parent.get(), parts.back().c_str(), AT_REMOVEDIR) == 0) {

@@ -146,6 +146,24 @@ uninstall || fail "refused: uninstall without the bad entries failed"
 [[ -z $(ls -A "$prefix") ]] || fail "refused: the prefix is not empty"
 echo "ok: entries outside the prefix and damaged ones"
 
+# The prefix "/", in a record made here (installing there needs root): what
+# it lists goes, the directories made for it too.
+mkdir -p "$work/root/made"
+echo ours >"$work/root/made/file"
+echo other >"$work/root/other"
+{
+  entry prefix /
+  directory=$work
+  while [[ $directory == /?* ]]; do
+    entry existing "$directory"
+    directory=${directory%/*}
+  done
+  entry file "$work/root/made/file"
+} >"$record"
+uninstall || fail "root: uninstall failed"
+[[ $(tree "$work/root") == ./other ]] || fail "root: not removed"
+echo "ok: the prefix /"
+
 # A directory of ours that is now a symbolic link to one outside, with files
 # of the same names there, is not followed; the rest goes, and once the link
 # is gone, a second try finishes.
