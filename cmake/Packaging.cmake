@@ -11,10 +11,12 @@ include(GNUInstallDirs)
 
 # --- Uninstall ---------------------------------------------------------------
 
-# Before anything is put in place, the install notes which of the usual
-# directories under the prefix exist already; uninstalling removes the files
-# of install_manifest.txt and then the directories left empty, except those.
-set(PLUMO_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_directories.txt)
+# The install keeps a record for the uninstall target (InstallRecord.cmake):
+# before it puts anything in place, which of the usual directories under the
+# prefix exist already; at its end, the files it installed. Uninstalling
+# removes those files and then the directories left empty, except those.
+set(PLUMO_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_record.txt)
+set(PLUMO_INSTALL_RECORD_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
 set(PLUMO_USUAL_DIRECTORIES
     ${CMAKE_INSTALL_BINDIR}
     ${CMAKE_INSTALL_LIBDIR}/cmake
@@ -25,15 +27,29 @@ set(PLUMO_USUAL_DIRECTORIES
     ${CMAKE_INSTALL_MANDIR}/man*
     ${CMAKE_INSTALL_DATADIR}/doc)
 install(CODE "
-  set(PLUMO_INSTALL_RECORD \"${PLUMO_INSTALL_RECORD}\")
+  set(PLUMO_INSTALL_RECORD [==[${PLUMO_INSTALL_RECORD}]==])
   set(PLUMO_USUAL_DIRECTORIES \"${PLUMO_USUAL_DIRECTORIES}\")
-  include(\"${CMAKE_CURRENT_LIST_DIR}/RecordDirectories.cmake\")
+  include([==[${PLUMO_INSTALL_RECORD_SCRIPT}]==])
+  plumo_record_directories()
 " ALL_COMPONENTS)
+# The files, once every other install rule has run: at the end of the
+# top-level directory.
+function(plumo_record_installed_files)
+  install(CODE "
+    set(PLUMO_INSTALL_RECORD [==[${PLUMO_INSTALL_RECORD}]==])
+    include([==[${PLUMO_INSTALL_RECORD_SCRIPT}]==])
+    plumo_record_files()
+  " ALL_COMPONENTS)
+endfunction()
+cmake_language(DEFER CALL plumo_record_installed_files)
 
+# Walks each path down from the prefix without following a symbolic link,
+# which CMake's file() commands cannot.
+add_executable(plumo_uninstall EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cpp)
+set_target_properties(plumo_uninstall PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -D BINARY_DIR=${PROJECT_BINARY_DIR} -D RECORD=${PLUMO_INSTALL_RECORD}
-            -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
-    COMMENT "Removing what the last install put in place"
+    COMMAND plumo_uninstall ${PLUMO_INSTALL_RECORD}
+    COMMENT "Removing what the installs noted in ${PLUMO_INSTALL_RECORD} put in place"
     VERBATIM)
 
 # --- The game's licence and change log, where Debian looks for them ----------
