@@ -1,0 +1,23 @@
+// The game in QML: everything is in Main.qml. With --self-test it plays by
+// itself, prints what happened and quits.
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+
+int main(int argc, char* argv[]) {
+  QGuiApplication app(argc, argv);
+  QQmlApplicationEngine engine;
+  // Where the package installed the module Plumo. Not needed when that is
+  // Qt's own QML directory, as for the Debian package.
+  engine.addImportPath(QStringLiteral(PLUMO_QML_IMPORT_DIR));
+  engine.setInitialProperties({{QStringLiteral("selfTest"), app.arguments().contains(QStringLiteral("--self-test"))}});
+  QObject::connect(
+      &engine, &QQmlApplicationEngine::objectCreated, &app,
+      [](QObject* object, const QUrl&) {
+        if (object == nullptr) QCoreApplication::exit(1);
+      },
+      Qt::QueuedConnection);
+  engine.load(QUrl(QStringLiteral("qrc:/QuickGame/Main.qml")));
+  return app.exec();
+}
