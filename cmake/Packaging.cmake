@@ -2,10 +2,14 @@
 # the top-level CMakeLists.txt before its subdirectories; the package itself
 # is set up at the end of that file, once every install component is known.
 #
-# Components: `game` is everything the game needs (the program, its sounds,
-# the audio module, the link on the PATH, desktop entry, metainfo, icons,
-# manual page, licence); `devel`, when there is one, holds the libraries'
-# development files. Each becomes a package of its own: plumo and plumo-dev.
+# Components, each a package of its own:
+#   game   (plumo)        the program, its sounds, the link on the PATH,
+#                         desktop entry, metainfo, icons, manual page;
+#   audio  (plumo-audio)  the audio output module, which the game and the
+#                         programs of hosts load to play sound;
+#   devel  (plumo-dev)    the libraries' development files, the QML module,
+#                         the Designer plugin and the reference manual.
+# plumo and plumo-dev each depend on plumo-audio, never on each other.
 
 include(GNUInstallDirs)
 
@@ -56,7 +60,7 @@ add_custom_target(uninstall
 
 set(PLUMO_MAINTAINER "The Plumo developers <plumo@plumo.github.io>")
 
-if(PLUMO_BUILD_GAME)
+block()
   # The machine-readable copyright file, with the licence text of LICENSE.
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
   string(REGEX MATCH "Permission is hereby granted.*" licence_terms "${licence}")
@@ -74,8 +78,8 @@ Copyright: ${copyright_year} The Plumo developers
 License: Expat
  ${licence_terms}
 ")
-  # The change log in Debian's form: one entry for this version. Both
-  # packages carry the two files.
+  # The change log in Debian's form: one entry for this version. Every
+  # package carries the two files.
   execute_process(COMMAND date --utc --rfc-email --date=${PLUMO_RELEASE_DATE}
                   OUTPUT_VARIABLE release_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   file(WRITE ${PROJECT_BINARY_DIR}/changelog
@@ -86,18 +90,23 @@ License: Expat
  -- ${PLUMO_MAINTAINER}  ${release_time}
 ")
   execute_process(COMMAND gzip -9nf changelog WORKING_DIRECTORY ${PROJECT_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)
-  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plumo COMPONENT game)
-  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plumo-dev COMPONENT devel)
-endif()
+  set(packages audio plumo-audio devel plumo-dev)
+  if(PLUMO_BUILD_GAME)
+    list(APPEND packages game plumo)
+  endif()
+  while(packages)
+    list(POP_FRONT packages component package)
+    install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  endwhile()
+endblock()
 
 # --- The package, once every component is known ------------------------------
 
 macro(plumo_package)
   get_cmake_property(plumo_components COMPONENTS)
   set(CPACK_COMPONENTS_ALL)
-  foreach(component IN ITEMS game devel)
+  foreach(component IN ITEMS game audio devel)
     if(component IN_LIST plumo_components)
       list(APPEND CPACK_COMPONENTS_ALL ${component})
     endif()
@@ -120,8 +129,9 @@ macro(plumo_package)
   set(CPACK_DEBIAN_GAME_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
   # Loaded at run time, so not found among the program's libraries: the
-  # platform plugin for Wayland desktops.
+  # platform plugin for Wayland desktops, and the audio output module.
   set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS qt6-wayland)
+  set(CPACK_COMPONENT_GAME_DEPENDS audio)
   # Each package's description starts with its own synopsis.
   set(CPACK_DEBIAN_GAME_DESCRIPTION "falling-block puzzle game
 Pieces built of square cells enter at the top of a well of 24 columns by 32
@@ -130,18 +140,28 @@ rows: every full row vanishes, and removing several rows at once scores more.
 The falling speeds up by itself every minute. One window, one player,
 keyboard only.")
 
+  set(CPACK_DEBIAN_AUDIO_PACKAGE_NAME plumo-audio)
+  set(CPACK_DEBIAN_AUDIO_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_AUDIO_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_AUDIO_DESCRIPTION "audio output module of the Plumo game and board
+The module through which the Plumo game, and programs built with its board
+and sound player, play their wave files and the beep through the sound
+server. Loaded at the first sound, so that a program starts without the
+sound server's client libraries.")
+
   set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME plumo-dev)
   set(CPACK_DEBIAN_DEVEL_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
-  set(CPACK_DEBIAN_DEVEL_DESCRIPTION "board of the Plumo game as a Qt 6 widget (development files)
-The falling-block board of the game as a Qt widget, plumo::TZarvoStackle:
-static libraries, headers, the CMake package Plumo and the Qt Designer
-plugin.")
-  # The CMake package names the audio module, which the game's package
-  # installs, and hosts build against Qt's development files.
-  set(CPACK_COMPONENT_DEVEL_DEPENDS game)
+  set(CPACK_DEBIAN_DEVEL_DESCRIPTION "board of the Plumo game for Qt 6 widgets and Qt Quick (development files)
+The falling-block board of the game as a Qt widget, plumo::TZarvoStackle,
+and as the QML type Board of the module Plumo: static libraries, headers,
+the CMake package Plumo, pkg-config files, the QML module, the Qt Designer
+plugin and the reference manual.")
+  # Hosts play sound through the audio module and build against Qt's
+  # development files; the game is not needed.
+  set(CPACK_COMPONENT_DEVEL_DEPENDS audio)
   set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-  set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS qt6-base-dev)
+  set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS "qt6-base-dev, qt6-declarative-dev")
 
   include(CPack)
 endmacro()

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# The game's Debian package: it holds everything the game needs, its program
-# is stripped and has no run path, and the program unpacked from it starts,
-# shows its window under a private X server, plays the beep (B) into a private
-# sound server, falls silent in the pause (P), and ends on SIGTERM there with
-# status 0.
-#   package_e2e.sh PACKAGE_DIR VERSION LEVEL_HELPER
+# The Debian packages, each unpacked alone into a fresh root. The game's
+# (with the audio module's, its one dependency of ours) holds everything the
+# game needs, its program is stripped and has no run path, and the program
+# unpacked from it starts, shows its window under a private X server, plays
+# the beep (B) into a private sound server, falls silent in the pause (P),
+# and ends on SIGTERM there with status 0. The development package, unpacked
+# alone, holds nothing of the game, and a host builds and runs against it.
+#   package_e2e.sh PACKAGE_DIR VERSION LEVEL_HELPER CMAKE HOST_SOURCE [cmake options]
 # PACKAGE_DIR is where `make package` leaves plumo_VERSION_ARCH.deb; without
 # one there the test is skipped (status 77). LEVEL_HELPER is the sound test's
-# helper, for its "level" command.
+# helper, for its "level" command. HOST_SOURCE is a host project that finds
+# the package (tests/package/find_host).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/harness.sh"
 
 package_dir=$1
 version=$2
 helper=$3
+cmake=$4
+host_source=$5
+shift 5
 
 readonly sink=plumo_test
 readonly rate=44100          # the private sound server's rate
@@ -25,8 +31,10 @@ readonly settle_seconds=1.5  # lets a beep under way end
 readonly exit_timeout=10
 
 deb=$(compgen -G "$package_dir/plumo_${version}_*.deb" || true)
-if [[ -z "$deb" ]]; then
-  echo "SKIP: no plumo_${version}_*.deb in $package_dir: run make package"
+audio_deb=$(compgen -G "$package_dir/plumo-audio_${version}_*.deb" || true)
+dev_deb=$(compgen -G "$package_dir/plumo-dev_${version}_*.deb" || true)
+if [[ -z "$deb" || -z "$audio_deb" || -z "$dev_deb" ]]; then
+  echo "SKIP: no plumo, plumo-audio and plumo-dev ${version} in $package_dir: run make package"
   exit 77
 fi
 
@@ -43,7 +51,7 @@ fail() {
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 program_dir=usr/lib/$multiarch/plumo
 expected=(
-  "$program_dir/plumo" "$program_dir/Line Done.wav" "$program_dir/Game Over.wav" "$program_dir/libplumo_audio.so"
+  "$program_dir/plumo" "$program_dir/Line Done.wav" "$program_dir/Game Over.wav"
   usr/games/plumo
   usr/share/applications/io.github.plumo.Plumo.desktop
   usr/share/metainfo/io.github.plumo.Plumo.metainfo.xml
@@ -60,19 +68,39 @@ dpkg-deb -x "$deb" "$root"
 for path in "${expected[@]}"; do
   [[ -f "$root/$path" ]] || fail "the package has no $path"
 done
+[[ ! -e "$root/$program_dir/libplumo_audio.so" ]] || fail "the game's package holds the audio module"
+dpkg-deb -x "$audio_deb" "$root"
+[[ -f "$root/$program_dir/libplumo_audio.so" ]] || fail "plumo-audio has no $program_dir/libplumo_audio.so"
+[[ -f "$root/usr/share/doc/plumo-audio/copyright" ]] || fail "plumo-audio has no copyright file"
 [[ $(readlink "$root/usr/games/plumo") == "../lib/$multiarch/plumo/plumo" ]] ||
   fail "usr/games/plumo links to $(readlink "$root/usr/games/plumo")"
 for binary in "$program_dir/plumo" "$program_dir/libplumo_audio.so"; do
   file "$root/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
   ! readelf -d "$root/$binary" | grep -qE 'RPATH|RUNPATH' || fail "$binary has a run path"
 done
-dpkg-deb -f "$deb" Depends | grep -q 'qt6-wayland' || fail "the package does not depend on qt6-wayland"
-# The development package's CMake files name the game package's audio module.
-dev_deb=$(compgen -G "$package_dir/plumo-dev_${version}_*.deb" || true)
-if [[ -n "$dev_deb" ]]; then
-  dpkg-deb -f "$dev_deb" Depends | grep -qF "plumo (= $version)" ||
-    fail "plumo-dev does not depend on plumo $version: $(dpkg-deb -f "$dev_deb" Depends)"
-fi
+# Each package's own dependencies: the game and the development files need
+# the audio module, never each other.
+depends() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/^ *//'; }
+depends "$deb" | grep -q '^qt6-wayland' || fail "the package does not depend on qt6-wayland"
+for package in "$deb" "$dev_deb"; do
+  depends "$package" | grep -qxF "plumo-audio (= $version)" ||
+    fail "$(basename "$package") does not depend on plumo-audio $version: $(depends "$package" | tr '\n' ' ')"
+done
+! depends "$deb" | grep -q '^plumo-dev' || fail "the game depends on plumo-dev"
+! depends "$dev_deb" | grep -q '^plumo ' || fail "plumo-dev depends on the game"
+
+# --- The development package alone ------------------------------------------
+
+dev_root="$work/dev-root"
+dpkg-deb -x "$dev_deb" "$dev_root"
+for unwanted in usr/games "$program_dir" usr/share/applications usr/share/man/man6; do
+  [[ ! -e "$dev_root/$unwanted" ]] || fail "plumo-dev holds the game's $unwanted"
+done
+"$cmake" -S "$host_source" -B "$work/host" -DCMAKE_PREFIX_PATH="$dev_root/usr" "$@" >"$work/host.log" 2>&1 &&
+  "$cmake" --build "$work/host" >>"$work/host.log" 2>&1 ||
+  { tail -n 20 "$work/host.log" >&2; fail "a host does not build against plumo-dev alone"; }
+QT_QPA_PLATFORM=offscreen "$work/host/find_host" >>"$work/host.log" 2>&1 ||
+  { tail -n 5 "$work/host.log" >&2; fail "the host built against plumo-dev alone does not run"; }
 
 # --- The unpacked program plays -----------------------------------------------
 

@@ -1,0 +1,53 @@
+# The libraries' development files, install component devel: static
+# libraries, public headers, the CMake package Plumo with its exported
+# targets (Plumo::board, Plumo::sound, Plumo::quick and what they bring along),
+# and pkg-config files for hosts built without CMake. Included by the
+# top-level CMakeLists.txt when PLUMO_INSTALL is on.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(PLUMO_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Plumo)
+install(TARGETS plumo_graphics plumo_platform plumo_engine plumo_board plumo_sound EXPORT PlumoTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel)
+# The sound file maker, for plumo_wave_files() in hosts (Plumo::make_waves).
+install(TARGETS plumo_make_waves EXPORT PlumoTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/plumo COMPONENT devel)
+install(DIRECTORY platform/include/plumo engine/include/plumo widget/include/plumo sound/include/plumo
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT devel)
+install(EXPORT PlumoTargets NAMESPACE Plumo:: DESTINATION ${PLUMO_PACKAGE_DIR} COMPONENT devel)
+
+# The audio module is installed with the component audio, beside the game
+# and for hosts alike; the package defines Plumo::audio itself when the
+# module is there, so that the development files stand alone.
+if(NOT PLUMO_WITH_QUICK)
+  set(PLUMO_QML_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/qml)
+endif()
+set(PLUMO_AUDIO_DIR ${CMAKE_INSTALL_LIBDIR}/plumo)
+set(PLUMO_AUDIO_FILE ${CMAKE_SHARED_MODULE_PREFIX}plumo_audio${CMAKE_SHARED_MODULE_SUFFIX})
+configure_package_config_file(cmake/PlumoConfig.cmake.in ${PROJECT_BINARY_DIR}/PlumoConfig.cmake
+                              INSTALL_DESTINATION ${PLUMO_PACKAGE_DIR} PATH_VARS PLUMO_QML_DIR PLUMO_AUDIO_DIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/PlumoConfig.cmake ${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake
+              cmake/PlumoSound.cmake
+        DESTINATION ${PLUMO_PACKAGE_DIR} COMPONENT devel)
+
+# pkg-config: plumo-board (the widget), plumo-sound (the player) and
+# plumo-quick (the library of the QML module). Paths relative to the file,
+# so that an unpacked or moved prefix works.
+set(PLUMO_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH pc_to_prefix ${CMAKE_INSTALL_PREFIX}/${PLUMO_PKGCONFIG_DIR} ${CMAKE_INSTALL_PREFIX})
+set(PLUMO_PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
+string(REGEX REPLACE "/$" "" PLUMO_PC_PREFIX "${PLUMO_PC_PREFIX}")
+set(CMAKE_DL_LIBS_FLAG)
+foreach(library IN LISTS CMAKE_DL_LIBS)
+  string(APPEND CMAKE_DL_LIBS_FLAG " -l${library}")
+endforeach()
+set(pc_files plumo-board plumo-sound)
+if(PLUMO_WITH_QUICK)
+  list(APPEND pc_files plumo-quick)
+endif()
+foreach(name IN LISTS pc_files)
+  configure_file(cmake/${name}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${PLUMO_PKGCONFIG_DIR} COMPONENT devel)
+endforeach()
