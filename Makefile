@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps build package uninstall test-asan fuzz-build fuzz bench
+.PHONY: run test deps deps-game build package uninstall test-asan fuzz-build fuzz bench
 
 # `make test` fuzzes each target for FUZZ_RUNS executions; `make fuzz` for
 # FUZZ_SECONDS each, or only FUZZ_TARGET (board or wave).
@@ -15,11 +15,15 @@ configure = @out=$$(cmake --preset $(1) 2>&1) || { printf '%s\n' "$$out"; exit 1
 deps:
 	@scripts/install-deps
 
-# The game alone: no tests, benchmarks or fuzz targets.
-run: deps
-	$(call configure,default)
-	@cmake --build --preset default -j $(JOBS) --target plumo
-	@./build/app/plumo
+deps-game:
+	@scripts/install-deps game
+
+# The game alone, in a tree of its own: no tests, benchmarks, fuzz targets,
+# Qt Quick face or Designer plugin, so it needs only what the game needs.
+run: deps-game
+	$(call configure,game)
+	@cmake --build --preset game -j $(JOBS) --target plumo
+	@./build-game/app/plumo
 
 build: deps
 	$(call configure,default)
