@@ -111,7 +111,8 @@ std::string SteadyTone(double Seconds, int Channels, int Rate) {
   for (std::uint32_t Frame = 0; Frame < Frames; ++Frame) {
     const double Value = kToneVolume * std::sin(2 * std::numbers::pi * kToneHz * Frame / Rate);
     const auto Sample = static_cast<std::int16_t>(std::lround(Value * 32767));
-    for (int Channel = 0; Channel < Channels; ++Channel) PutLittleEndian(Out, static_cast<std::uint16_t>(Sample), kBytes);
+    for (int Channel = 0; Channel < Channels; ++Channel)
+      PutLittleEndian(Out, static_cast<std::uint16_t>(Sample), kBytes);
   }
   return Out;
 }

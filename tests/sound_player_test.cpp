@@ -136,10 +136,11 @@ std::vector<std::string> Warnings;
 
 // The warnings given while Run runs, on any thread.
 std::vector<std::string> WarningsDuring(const std::function<void()>& Run) {
-  const QtMessageHandler Previous = qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+  const auto Keep = [](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
     const std::lock_guard Lock(WarningsMutex);
     if (Type == QtWarningMsg) Warnings.push_back(Text.toStdString());
-  });
+  };
+  const QtMessageHandler Previous = qInstallMessageHandler(Keep);
   Run();
   qInstallMessageHandler(Previous);
   const std::lock_guard Lock(WarningsMutex);

@@ -112,7 +112,7 @@ struct TWaveCase {
   const char* Name;
   std::string Bytes;
   std::optional<TWaveSound> Sound;
-  std::string Refusal;  // a part of what is said when there is no sound
+  std::string Refusal = "";  // a part of what is said when there is no sound
 };
 
 TWaveSound Sound(int Rate, int Channels, TSampleType Type, const std::string& Samples, std::uint32_t Speakers) {
@@ -171,7 +171,8 @@ const TWaveCase WaveCases[] = {
      "no whole frame"},
     {"compressed", Riff(Fmt(kAdpcm, 1, 44100, 4) + Chunk("data", "abcd")), std::nullopt, "format 2 with 4 bits"},
     {"12 bits", Riff(Fmt(kPcm, 1, 44100, 12) + Chunk("data", "abcd")), std::nullopt, "format 1 with 12 bits"},
-    {"64-bit float", Riff(Fmt(kFloat, 1, 44100, 64) + Chunk("data", "abcdefgh")), std::nullopt, "format 3 with 64 bits"},
+    {"64-bit float", Riff(Fmt(kFloat, 1, 44100, 64) + Chunk("data", "abcdefgh")), std::nullopt,
+     "format 3 with 64 bits"},
     {"no channels", Riff(Fmt(kPcm, 0, 44100, 16) + Chunk("data", "abcd")), std::nullopt, "0 channels"},
     {"nine channels", Riff(Fmt(kPcm, 9, 44100, 8) + Chunk("data", "abcdefghi")), std::nullopt,
      "9 channels, where 1 to 8"},
