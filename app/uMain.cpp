@@ -175,7 +175,7 @@ void TfrmStackle::ApplyStoredSettings() {
 }
 
 void TfrmStackle::FormCreate(QObject*) {
-  AppDir = ProgramDirectory(ApplicationExeName());
+  AppDir = ApplicationDirectory();
   Stackle1->InitPieces();
   Stackle1->NewGame();
   Score = 0;

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <pulse/channelmap.h>
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -42,6 +44,35 @@ pa_sample_format_t SampleFormat(TSampleType Type) {
   return PA_SAMPLE_INVALID;
 }
 
+// The server's name for each speaker of a wave file (see kWaveSpeakers).
+constexpr pa_channel_position_t kServerSpeakers[] = {
+    PA_CHANNEL_POSITION_FRONT_LEFT,      PA_CHANNEL_POSITION_FRONT_RIGHT,
+    PA_CHANNEL_POSITION_FRONT_CENTER,    PA_CHANNEL_POSITION_LFE,
+    PA_CHANNEL_POSITION_REAR_LEFT,       PA_CHANNEL_POSITION_REAR_RIGHT,
+    PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER,
+    PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER,
+    PA_CHANNEL_POSITION_REAR_CENTER,     PA_CHANNEL_POSITION_SIDE_LEFT,
+    PA_CHANNEL_POSITION_SIDE_RIGHT,      PA_CHANNEL_POSITION_TOP_CENTER,
+    PA_CHANNEL_POSITION_TOP_FRONT_LEFT,  PA_CHANNEL_POSITION_TOP_FRONT_CENTER,
+    PA_CHANNEL_POSITION_TOP_FRONT_RIGHT, PA_CHANNEL_POSITION_TOP_REAR_LEFT,
+    PA_CHANNEL_POSITION_TOP_REAR_CENTER, PA_CHANNEL_POSITION_TOP_REAR_RIGHT,
+};
+static_assert(std::size(kServerSpeakers) == kWaveSpeakers);
+// Every sound the wave reader gives can be taken as it is.
+static_assert(kMaxWaveSampleRate <= PA_RATE_MAX && kMaxWaveChannels <= PA_CHANNELS_MAX);
+
+// Which speaker each channel is for. The server's default maps stop at six
+// channels, and do not follow a wave file's order; one channel goes to all
+// speakers.
+pa_channel_map ChannelMap(const TWaveSound& Sound) {
+  pa_channel_map Map;
+  pa_channel_map_init(&Map);
+  if (Sound.Channels == 1) return *pa_channel_map_init_mono(&Map);
+  for (int Speaker = 0; Speaker < kWaveSpeakers && Map.channels < Sound.Channels; ++Speaker)
+    if (Sound.Speakers & 1u << Speaker) Map.map[Map.channels++] = kServerSpeakers[Speaker];
+  return Map;
+}
+
 // The first trouble with the server is told once, as one line on standard
 // error; after that the sound call is simply silent, as it reports nothing.
 void TellOnce(const std::string& Reason) {
@@ -51,6 +82,10 @@ void TellOnce(const std::string& Reason) {
 
 void TellUnreachable(pa_context* Context) {
   TellOnce(std::string("cannot reach the sound server (") + pa_strerror(pa_context_errno(Context)) + ")");
+}
+
+void TellRefused(pa_context* Context) {
+  TellOnce(std::string("the sound server refused the sound (") + pa_strerror(pa_context_errno(Context)) + ")");
 }
 
 struct TContextCloser {
@@ -155,15 +190,24 @@ private:
   void PlayOn(const TWaveSound& Sound, const std::function<bool()>& Stop) {
     const pa_sample_spec Format{SampleFormat(Sound.Type), static_cast<std::uint32_t>(Sound.SampleRate),
                                 static_cast<std::uint8_t>(std::clamp(Sound.Channels, 0, 255))};
-    if (Sound.Channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&Format)) return;
+    const pa_channel_map Map = ChannelMap(Sound);
+    if (Sound.Channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&Format) ||
+        !pa_channel_map_compatible(&Map, &Format)) {
+      TellOnce("the sound server takes no sound of " + std::to_string(Sound.Channels) + " channels at " +
+               std::to_string(Sound.SampleRate) + " Hz");
+      return;
+    }
     const std::size_t Frame = pa_frame_size(&Format);
 
     const TContext Context = Connect(Stop);
     if (!Context) return;
     const TProplist Properties(pa_proplist_new());
     pa_proplist_sets(Properties.get(), PA_PROP_MEDIA_ROLE, kStreamMediaRole);
-    const TStream Stream(pa_stream_new_with_proplist(Context.get(), kStreamName, &Format, nullptr, Properties.get()));
-    if (!Stream) return;
+    const TStream Stream(pa_stream_new_with_proplist(Context.get(), kStreamName, &Format, &Map, Properties.get()));
+    if (!Stream) {
+      TellRefused(Context.get());
+      return;
+    }
     pa_stream* const Raw = Stream.get();
     pa_buffer_attr Buffer;
     Buffer.maxlength = static_cast<std::uint32_t>(-1);
@@ -177,7 +221,11 @@ private:
       const pa_stream_state_t State = pa_stream_get_state(Raw);
       return State == PA_STREAM_READY || !PA_STREAM_IS_GOOD(State);
     };
-    if (!Await(Settled, Stop) || !Ready()) return;
+    if (!Await(Settled, Stop)) return;
+    if (!Ready()) {
+      TellRefused(Context.get());
+      return;
+    }
 
     // Written as fast as the server makes room; a cut (a new sound, the end)
     // closes the stream at once, which silences what it still holds.

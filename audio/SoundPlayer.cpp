@@ -1,5 +1,7 @@
 #include "SoundPlayer.h"
 
+#include <QtGlobal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,37 +28,43 @@ constexpr std::chrono::milliseconds kStopWait{300};
 
 using TSoundPtr = std::shared_ptr<const TWaveSound>;
 
-TSoundPtr Decode(std::string_view Bytes) {
-  std::optional<TWaveSound> Wave = ReadWave(Bytes);
+TSoundPtr Decode(std::string_view Bytes, std::string* Refusal = nullptr) {
+  std::optional<TWaveSound> Wave = ReadWave(Bytes, Refusal);
   return Wave ? std::make_shared<const TWaveSound>(std::move(*Wave)) : nullptr;
 }
 
+bool SameTime(const timespec& A, const timespec& B) { return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec; }
+
+// The change time as well: a file rewritten in place keeps its size and can
+// be given back its modification time (cp -p, touch -r), but nothing sets
+// back the change time.
 bool Unchanged(const struct stat& Was, const struct stat& Is) {
   return Was.st_dev == Is.st_dev && Was.st_ino == Is.st_ino && Was.st_size == Is.st_size &&
-         Was.st_mtim.tv_sec == Is.st_mtim.tv_sec && Was.st_mtim.tv_nsec == Is.st_mtim.tv_nsec;
+         SameTime(Was.st_mtim, Is.st_mtim) && SameTime(Was.st_ctim, Is.st_ctim);
 }
 
 // Only regular files: a directory, a device or a pipe called *.wav must
 // neither block nor be read without end.
 bool Playable(const struct stat& Info) { return S_ISREG(Info.st_mode) && Info.st_size <= kMaxWaveBytes; }
 
-// The bytes of a playable file; nothing for anything else. The checks are
-// made again on what was opened, in case the file was swapped meanwhile.
-std::string ReadFile(const std::string& FileName) {
+// The bytes of a playable file; nothing when it cannot be read. The checks
+// are made again on what was opened, in case the file was swapped meanwhile.
+std::optional<std::string> ReadFile(const std::string& FileName) {
   const int File = open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (File < 0) return {};
-  std::string Bytes;
+  if (File < 0) return std::nullopt;
+  std::optional<std::string> Bytes;
   struct stat Info {};
   if (fstat(File, &Info) == 0 && Playable(Info)) {
-    Bytes.resize(static_cast<std::size_t>(Info.st_size));
+    Bytes.emplace();
+    Bytes->resize(static_cast<std::size_t>(Info.st_size));
     std::size_t Got = 0;
-    while (Got < Bytes.size()) {
-      const ssize_t Count = read(File, Bytes.data() + Got, Bytes.size() - Got);
+    while (Got < Bytes->size()) {
+      const ssize_t Count = read(File, Bytes->data() + Got, Bytes->size() - Got);
       if (Count < 0 && errno == EINTR) continue;
       if (Count <= 0) break;
       Got += static_cast<std::size_t>(Count);
     }
-    Bytes.resize(Got);
+    Bytes->resize(Got);
   }
   close(File);
   return Bytes;
@@ -74,7 +82,13 @@ public:
     if (FKept.size() >= kMaxKeptFiles && !FKept.contains(FileName)) FKept.erase(FKept.begin());
     TKeptFile& Kept = FKept[FileName];
     Kept.Stamp = Info;
-    Kept.Sound = Decode(ReadFile(FileName));
+    const std::optional<std::string> Bytes = ReadFile(FileName);
+    std::string Refusal;
+    Kept.Sound = Bytes ? Decode(*Bytes, &Refusal) : nullptr;
+    // Told once for each version of the file, as it is kept.
+    if (Bytes && !Kept.Sound)
+      qWarning("plumo: %s holds no sound that can be played (%s); the alert sounds instead", FileName.c_str(),
+               Refusal.c_str());
     return Kept.Sound;
   }
 

@@ -41,8 +41,8 @@ public:
 
   // Plays the wave file named by the bytes of FileName. A file that is
   // missing, no regular file, larger than kMaxWaveBytes or no playable wave
-  // plays the alert instead. A file is read once, and again only when it
-  // changed.
+  // plays the alert instead; the last with a warning saying why. A file is
+  // read once, and again only when it changed.
   void Play(std::string FileName);
   // Plays the built-in alert, a short tone.
   void PlayAlert();

@@ -1,6 +1,7 @@
 #include "Wave.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -28,14 +29,12 @@ constexpr std::size_t kChunkHeaderSize = 8;  // id, size
 constexpr std::uint32_t kFormatChunkSize = 16;
 constexpr std::uint32_t kRiffSizeBeforeData = 36;  // "WAVE", the format chunk, the data chunk's header
 constexpr std::size_t kExtensibleChunkSize = 40;
-constexpr std::size_t kSubFormatOffset = 24;  // of the sample format in an extensible format chunk
+// Of the channel mask and the sample format in an extensible format chunk.
+constexpr std::size_t kChannelMaskOffset = 20;
+constexpr std::size_t kSubFormatOffset = 24;
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-
-// Limits of what is played.
-constexpr std::uint16_t kMaxChannels = 8;
-constexpr std::uint32_t kMaxSampleRate = 768000;
 
 void PutU16(std::string& Out, std::uint16_t Value) {
   Out += static_cast<char>(Value & 0xFF);
@@ -67,13 +66,24 @@ struct TFormat {
   std::uint16_t Channels = 0;
   std::uint32_t SampleRate = 0;
   std::uint16_t Bits = 0;
+  std::uint32_t ChannelMask = 0;  // none
 };
 
 TFormat ReadFormat(std::string_view Chunk) {
   TFormat Format{GetU16(Chunk, 0), GetU16(Chunk, 2), GetU32(Chunk, 4), GetU16(Chunk, 14)};
-  if (Format.Tag == kFormatExtensible && Chunk.size() >= kExtensibleChunkSize)
+  if (Format.Tag == kFormatExtensible && Chunk.size() >= kExtensibleChunkSize) {
     Format.Tag = GetU16(Chunk, kSubFormatOffset);
+    Format.ChannelMask = GetU32(Chunk, kChannelMaskOffset);
+  }
   return Format;
+}
+
+// The file's mask when it names one known speaker for each channel.
+std::uint32_t SpeakersOf(const TFormat& Format) {
+  constexpr std::uint32_t kKnown = (1u << kWaveSpeakers) - 1;
+  if ((Format.ChannelMask & ~kKnown) == 0 && std::popcount(Format.ChannelMask) == Format.Channels)
+    return Format.ChannelMask;
+  return Format.Channels == 1 ? kWaveFrontCentre : (1u << Format.Channels) - 1;
 }
 
 // 24-bit samples become the upper three bytes of 32-bit ones.
@@ -88,7 +98,12 @@ std::string Widen24(std::string_view Samples) {
   return Out;
 }
 
-std::optional<TWaveSound> MakeSound(const TFormat& Format, std::string_view Data) {
+std::optional<TWaveSound> Refuse(std::string* Refusal, std::string Why) {
+  if (Refusal) *Refusal = std::move(Why);
+  return std::nullopt;
+}
+
+std::optional<TWaveSound> MakeSound(const TFormat& Format, std::string_view Data, std::string* Refusal) {
   TWaveSound Sound;
   if (Format.Tag == kFormatPcm && Format.Bits == 8)
     Sound.Type = TSampleType::UInt8;
@@ -99,15 +114,20 @@ std::optional<TWaveSound> MakeSound(const TFormat& Format, std::string_view Data
   else if (Format.Tag == kFormatFloat && Format.Bits == 32)
     Sound.Type = TSampleType::Float;
   else
-    return std::nullopt;
-  if (Format.Channels < 1 || Format.Channels > kMaxChannels || Format.SampleRate < 1 ||
-      Format.SampleRate > kMaxSampleRate)
-    return std::nullopt;
+    return Refuse(Refusal, "samples of format " + std::to_string(Format.Tag) + " with " +
+                               std::to_string(Format.Bits) + " bits, which are not played");
+  if (Format.Channels < 1 || Format.Channels > kMaxWaveChannels)
+    return Refuse(Refusal, std::to_string(Format.Channels) + " channels, where 1 to " +
+                               std::to_string(kMaxWaveChannels) + " are played");
+  if (Format.SampleRate < 1 || Format.SampleRate > kMaxWaveSampleRate)
+    return Refuse(Refusal, "a rate of " + std::to_string(Format.SampleRate) + " Hz, where up to " +
+                               std::to_string(kMaxWaveSampleRate) + " Hz are played");
   Sound.Channels = Format.Channels;
   Sound.SampleRate = static_cast<int>(Format.SampleRate);
+  Sound.Speakers = SpeakersOf(Format);
   const std::size_t FrameBytes = std::size_t{Format.Channels} * (Format.Bits / 8);
   Data = Data.substr(0, Data.size() - Data.size() % FrameBytes);
-  if (Data.empty()) return std::nullopt;
+  if (Data.empty()) return Refuse(Refusal, "no whole frame of sound");
   Sound.Samples = Format.Bits == 24 ? Widen24(Data) : std::string(Data);
   return Sound;
 }
@@ -154,9 +174,9 @@ std::string SynthesizeWave(const std::vector<TNote>& Notes, double Seconds) {
   return Out;
 }
 
-std::optional<TWaveSound> ReadWave(std::string_view Bytes) {
+std::optional<TWaveSound> ReadWave(std::string_view Bytes, std::string* Refusal) {
   if (Bytes.size() < kWaveHeaderSize || Bytes.substr(0, 4) != "RIFF" || Bytes.substr(8, 4) != "WAVE")
-    return std::nullopt;
+    return Refuse(Refusal, "no wave file");
   std::optional<TFormat> Format;
   std::size_t At = kWaveHeaderSize;
   while (Bytes.size() - At >= kChunkHeaderSize) {
@@ -164,9 +184,10 @@ std::optional<TWaveSound> ReadWave(std::string_view Bytes) {
     const std::size_t Size = GetU32(Bytes, At + 4);
     At += kChunkHeaderSize;
     const std::string_view Chunk = Bytes.substr(At, std::min(Size, Bytes.size() - At));
-    if (Id == "data") return Format ? MakeSound(*Format, Chunk) : std::nullopt;
+    if (Id == "data")
+      return Format ? MakeSound(*Format, Chunk, Refusal) : Refuse(Refusal, "no format before the sound");
     if (Id == "fmt ") {
-      if (Chunk.size() < kFormatChunkSize) return std::nullopt;
+      if (Chunk.size() < kFormatChunkSize) return Refuse(Refusal, "a format too short");
       Format = ReadFormat(Chunk);
     }
     // Chunks are padded to an even size.
@@ -174,7 +195,7 @@ std::optional<TWaveSound> ReadWave(std::string_view Bytes) {
     if (Next > Bytes.size() - At) break;
     At += Next;
   }
-  return std::nullopt;
+  return Refuse(Refusal, "no sound");
 }
 
 }  // namespace plumo

@@ -42,4 +42,8 @@ std::string ApplicationExeName() {
   return Path;
 }
 
+std::string DirectoryOf(std::string_view Path) { return std::string(Path.substr(0, Path.rfind('/') + 1)); }
+
+std::string ApplicationDirectory() { return DirectoryOf(ApplicationExeName()); }
+
 }  // namespace plumo

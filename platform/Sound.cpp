@@ -8,8 +8,12 @@
 #include <QtGlobal>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace plumo {
@@ -28,36 +32,69 @@ void WarnNoSound(const std::string& Reason) { qWarning("plumo: no sound: %s", Re
 
 #ifdef PLUMO_AUDIO_MODULE
 
-// The program's own directory with its "/", from the system's record of the
-// running file; empty when that is unknown.
-std::string ProgramDirectory() {
-  const std::string Program = ApplicationExeName();
-  return Program.substr(0, Program.rfind('/') + 1);
-}
+// The module's file, as taken when the application starts.
+struct TModuleFile {
+  int Descriptor = -1;
+  std::string Path;     // where it was found, for messages
+  std::string Problem;  // why there is none
+};
 
-// Loads the module from the program's own directory, or else from the one
-// directory where the project installs it, and from nowhere else: no search
-// path, no environment, never the working directory. A module that is
-// missing or incomplete means silence, with one warning.
-TAudioOutput LoadAudioOutput() {
-  const std::string Directory = ProgramDirectory();
+TModuleFile ModuleFile;
+std::once_flag ModuleFileTaken;
+
+// Opens the module's file in the program's own directory, or else in the one
+// directory where the project installs it, and nowhere else: no search path,
+// no environment, never the working directory. Only opened, not read: the
+// sound server's client and its many libraries come with loading, at the
+// first sound, so start-up stays as quick as a bare window. What is loaded
+// then is this very file, whatever became of its directory meanwhile.
+void TakeModuleFile() {
+  const std::string Directory = ApplicationDirectory();
   if (Directory.empty()) {
-    WarnNoSound("the program's own directory is unknown, so its audio output module is not loaded");
-    return {};
+    ModuleFile.Problem = "the program's own directory is unknown, so its audio output module is not loaded";
+    return;
   }
   const std::string Beside = Directory + PLUMO_AUDIO_MODULE;
   const std::string Installed = PLUMO_AUDIO_INSTALL_DIR "/" PLUMO_AUDIO_MODULE;
-  std::string Path;
-  for (const std::string& Candidate : {Beside, Installed})
-    if (Path.empty() && access(Candidate.c_str(), F_OK) == 0) Path = Candidate;
-  if (Path.empty()) {
-    WarnNoSound(Beside + " is missing" + (Installed == Beside ? "" : ", and so is " + Installed));
+  for (const std::string& Candidate : {Beside, Installed}) {
+    const int File = open(Candidate.c_str(), O_PATH | O_CLOEXEC);
+    if (File < 0) continue;
+    struct stat Info {};
+    if (fstat(File, &Info) != 0 || !S_ISREG(Info.st_mode)) {
+      close(File);
+      ModuleFile.Problem = Candidate + " is no regular file";
+      return;
+    }
+    ModuleFile.Descriptor = File;
+    ModuleFile.Path = Candidate;
+    return;
+  }
+  ModuleFile.Problem = Beside + " is missing" + (Installed == Beside ? "" : ", and so is " + Installed);
+}
+
+void TakeModuleFileOnce() { std::call_once(ModuleFileTaken, TakeModuleFile); }
+
+// Every application takes it as it starts, hosts of the sound player too.
+Q_COREAPP_STARTUP_FUNCTION(TakeModuleFileOnce)
+
+// Loads the file taken at the start. A module that is missing or incomplete
+// means silence, with one warning.
+TAudioOutput LoadAudioOutput() {
+  TakeModuleFileOnce();
+  if (ModuleFile.Descriptor < 0) {
+    WarnNoSound(ModuleFile.Problem);
     return {};
   }
-  // The module is never unloaded: its sounds live as long as the application.
-  void* const Module = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string& Path = ModuleFile.Path;
+  // Through the descriptor: the file, not whatever now has its name. The
+  // module is never unloaded: its sounds live as long as the application.
+  // Neither is the descriptor closed, so that its number, which the loader
+  // knows the module by, never names another file.
+  const std::string Taken = "/proc/self/fd/" + std::to_string(ModuleFile.Descriptor);
+  void* const Module = dlopen(Taken.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!Module) {
-    WarnNoSound(std::string("cannot load ") + Path + ": " + dlerror());
+    WarnNoSound("cannot load " + Path + ": " + dlerror());
+    close(ModuleFile.Descriptor);
     return {};
   }
   const TAudioOutput Output{reinterpret_cast<TAudioPlayFile>(dlsym(Module, kAudioPlayFileSymbol)),

@@ -3,6 +3,8 @@
 #include <plumo/Random.h>
 #include <plumo/Text.h>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -102,6 +104,24 @@ TEST(Paths, DirectoryPartEndsAtAnySeparator) {
   EXPECT_EQ(ExtractFilePath("C:x.exe"), "C:");
   EXPECT_EQ(ExtractFilePath("/opt/plumo/plumo"), "/opt/plumo/");
   EXPECT_EQ(ExtractFilePath("plumo"), "");
+}
+
+// The program's own directory is a path of this system: only "/" ends a part.
+TEST(Paths, ProgramDirectorySplitsOnSlashOnly) {
+  const struct {
+    const char* Path;
+    const char* Directory;
+  } Cases[] = {
+      {"/opt/plumo/plumo", "/opt/plumo/"},
+      {"/opt/games/plu:mo", "/opt/games/"},
+      {"/opt/games/plu\\mo", "/opt/games/"},
+      {"/opt/c:\\d/plumo", "/opt/c:\\d/"},
+      {"/plumo", "/"},
+      {"plu:mo", ""},
+      {"", ""},
+  };
+  for (const auto& Case : Cases) EXPECT_EQ(DirectoryOf(Case.Path), Case.Directory) << Case.Path;
+  EXPECT_EQ(ApplicationDirectory(), QCoreApplication::applicationDirPath().toStdString() + "/");
 }
 
 TEST(Random, StaysInRangeAndCoversIt) {

@@ -82,17 +82,14 @@ LD_PRELOAD="$work/cwd/libplumo_audio.so" env true
 rm "$PLUMO_TEST_MARKER"
 
 failures=0
-# check NAME EXPECTED HELPER-ARGS...: EXPECTED is sound, file (a sound
-# longer than the alert) or silence. Runs the helper from $work/cwd.
-check() {
-  local name=$1 expected=$2
-  shift 2
-  local from to count peak loud heard=no
-  from=$(recorded)
-  (cd "$work/cwd" && timeout "$case_timeout" "$@" >/dev/null) || fail "$name: the player failed or hung"
+# A case is what was recorded from begin_case to end_case NAME EXPECTED:
+# EXPECTED is sound, file (a sound longer than the alert) or silence.
+begin_case() { case_from=$(recorded); }
+end_case() {
+  local name=$1 expected=$2 to count peak loud heard=no
   sleep "$settle_seconds"
   to=$(recorded)
-  read -r count peak loud < <("$helper" level "$work/monitor.raw" "$from" "$to" "$sound_peak")
+  read -r count peak loud < <("$helper" level "$work/monitor.raw" "$case_from" "$to" "$sound_peak")
   ((count >= min_case_samples)) || fail "$name: only $count samples recorded"
   if ((peak > sound_peak)); then
     heard=sound
@@ -104,6 +101,31 @@ check() {
     echo "ok: $name: $expected (peak $peak, $loud loud samples)"
   else
     echo "FAIL: $name: expected $expected, peak $peak, $loud loud samples" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+# check NAME EXPECTED HELPER-ARGS...: runs the helper from $work/cwd as one
+# case; what it says on standard error is kept in $work/case.err.
+check() {
+  local name=$1 expected=$2
+  shift 2
+  begin_case
+  local status=0
+  (cd "$work/cwd" && timeout "$case_timeout" "$@" >/dev/null 2>"$work/case.err") || status=$?
+  cat "$work/case.err" >&2
+  ((status == 0)) || fail "$name: the player failed or hung"
+  end_case "$name" "$expected"
+}
+
+# expect_said NAME COUNT TEXT: the last case said TEXT on COUNT lines.
+expect_said() {
+  local said
+  said=$(grep -cF -- "$3" "$work/case.err" || true)
+  if ((said == $2)); then
+    echo "ok: $1: $2 line(s) saying \"$3\""
+  else
+    echo "FAIL: $1: $said line(s) saying \"$3\", expected $2" >&2
     failures=$((failures + 1))
   fi
 }
@@ -122,6 +144,49 @@ check "the beep" sound "$helper" beep $play_seconds
 check "a program directory that is no valid text: its own sounds" file \
   "$odd_helper" beside $play_seconds "Game Over.wav"
 [[ ! -e "$PLUMO_TEST_MARKER" ]] || fail "the module planted in the working directory was loaded"
+
+# Only "/" separates the parts of the program's path: a program called
+# 'plu:mo' or 'plu\mo' finds the sounds beside it.
+for name in 'plu:mo' 'plu\mo'; do
+  mkdir "$work/named"
+  cp "$(dirname "$helper")/libplumo_audio.so" "$wave_dir/Game Over.wav" "$work/named/"
+  cp "$helper" "$work/named/$name"
+  check "a program called $name: its own sounds" file "$work/named/$name" beside $play_seconds "Game Over.wav"
+  rm -r "$work/named"
+done
+
+# The program's directory removed and made again, with a module planted in
+# it, between the start and the first sound: the module taken at the start
+# plays.
+again="$work/again"
+mkdir "$again"
+cp "$helper" "$(dirname "$helper")/libplumo_audio.so" "$wave_dir/Game Over.wav" "$again/"
+begin_case
+(cd "$work/cwd" && exec timeout "$case_timeout" "$again/$(basename "$helper")" later $play_seconds "$work/go" \
+  "Game Over.wav" >"$work/later.out") &
+player_pid=$!
+ready() { grep -q '^ready$' "$work/later.out"; }
+wait_for ready || fail "the player did not start"
+rm -r "$again"
+mkdir "$again"
+cp "$stray_module" "$again/libplumo_audio.so"
+cp "$wave_dir/Game Over.wav" "$again/"
+touch "$work/go"
+wait "$player_pid" || fail "the player failed or hung"
+player_pid=""
+end_case "the program's directory made again before the first sound: the module of the start" file
+[[ ! -e "$PLUMO_TEST_MARKER" ]] || fail "the module planted in the program's directory made again was loaded"
+
+# Waves the sound server takes only with a map of their channels, and one
+# faster than it takes at all, which is refused with a word.
+for channels in 7 8; do
+  "$helper" tone 1 "$work/channels-$channels.wav" $channels $rate
+  check "$channels channels" file "$helper" play $play_seconds "$work/channels-$channels.wav"
+  expect_said "$channels channels" 0 "plumo:"
+done
+"$helper" tone 1 "$work/768kHz.wav" 1 768000
+check "768 kHz: the alert" sound "$helper" play $play_seconds "$work/768kHz.wav"
+expect_said "768 kHz" 1 "768kHz.wav holds no sound that can be played (a rate of 768000 Hz"
 
 # A program that takes in the sound player shows in the mixers under its own
 # name, not the game's; without a desktop entry's id it claims none.

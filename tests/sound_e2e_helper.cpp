@@ -7,13 +7,20 @@
 //   beside SECONDS NAME...  like play, each name taken in the program's own
 //                           directory, as the game takes its sounds.
 //   beep SECONDS            like play, with the beep.
-//   The three print "ended MICROSECONDS" (since the epoch) when the loop has
+//   later SECONDS GO NAME...
+//                           like beside, but prints "ready" once the
+//                           application is made and plays only once the
+//                           file GO is there.
+//   The four print "ended MICROSECONDS" (since the epoch) when the loop has
 //   ended, that is where the game's E key would have ended it.
 //   stall FILE              loads the audio module with a beep, then prints
 //                           how many microseconds one TPlayWav::Play(FILE)
 //                           held the calling thread, and the processor time
 //                           of the whole process meanwhile.
-//   tone SECONDS FILE       writes a wave file holding a steady tone.
+//   tone SECONDS FILE [CHANNELS RATE]
+//                           writes a wave file holding a steady tone, the
+//                           same in each of its channels (default: one at
+//                           44100 Hz).
 //   level FILE FROM TO      reads the raw signed 16-bit little-endian samples
 //                           between the byte offsets FROM and TO and prints
 //                           their count, the largest magnitude and how many
@@ -30,13 +37,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace plumo;
@@ -53,8 +63,8 @@ constexpr int kWarmUpMs = 300;
 
 int Usage() {
   std::fprintf(stderr,
-               "Usage: sound_e2e_helper play|spaced|beside SECONDS NAME... | beep SECONDS | stall FILE |\n"
-               "       tone SECONDS FILE | level FILE FROM TO [LOUD]\n");
+               "Usage: sound_e2e_helper play|spaced|beside SECONDS NAME... | later SECONDS GO NAME... |\n"
+               "       beep SECONDS | stall FILE | tone SECONDS FILE [CHANNELS RATE] | level FILE FROM TO [LOUD]\n");
   return 2;
 }
 
@@ -77,15 +87,62 @@ int Level(const char* FileName, long long From, long long To, int Loud) {
   return 0;
 }
 
-// A tone that stays loud: short notes back to back.
-int Tone(double Seconds, const char* FileName) {
-  std::vector<TNote> Notes;
-  for (double Start = 0; Start < Seconds; Start += kToneNoteSeconds)
-    Notes.push_back({kToneHz, Start, kToneNoteSeconds, kToneVolume});
-  const std::string Bytes = SynthesizeWave(Notes, Seconds);
+void PutLittleEndian(std::string& Out, std::uint32_t Value, int Bytes) {
+  for (int Byte = 0; Byte < Bytes; ++Byte) Out += static_cast<char>(Value >> (8 * Byte) & 0xFF);
+}
+
+// A plain 16-bit wave of the channels at the rate, each channel a steady sine.
+std::string SteadyTone(double Seconds, int Channels, int Rate) {
+  constexpr int kBytes = 2;
+  const auto Frames = static_cast<std::uint32_t>(Seconds * Rate);
+  const std::uint32_t DataBytes = Frames * static_cast<std::uint32_t>(Channels * kBytes);
+  std::string Out = "RIFF";
+  PutLittleEndian(Out, 36 + DataBytes, 4);
+  Out += "WAVEfmt ";
+  PutLittleEndian(Out, 16, 4);
+  PutLittleEndian(Out, 1, 2);  // integer samples
+  PutLittleEndian(Out, static_cast<std::uint32_t>(Channels), 2);
+  PutLittleEndian(Out, static_cast<std::uint32_t>(Rate), 4);
+  PutLittleEndian(Out, static_cast<std::uint32_t>(Rate * Channels * kBytes), 4);
+  PutLittleEndian(Out, static_cast<std::uint32_t>(Channels * kBytes), 2);
+  PutLittleEndian(Out, 8 * kBytes, 2);
+  Out += "data";
+  PutLittleEndian(Out, DataBytes, 4);
+  for (std::uint32_t Frame = 0; Frame < Frames; ++Frame) {
+    const double Value = kToneVolume * std::sin(2 * std::numbers::pi * kToneHz * Frame / Rate);
+    const auto Sample = static_cast<std::int16_t>(std::lround(Value * 32767));
+    for (int Channel = 0; Channel < Channels; ++Channel)
+      PutLittleEndian(Out, static_cast<std::uint16_t>(Sample), kBytes);
+  }
+  return Out;
+}
+
+// A tone that stays loud: short notes back to back, or a steady sine in
+// each channel.
+int Tone(double Seconds, const char* FileName, int Channels, int Rate) {
+  std::string Bytes;
+  if (Channels == 1 && Rate == kWaveSampleRate) {
+    std::vector<TNote> Notes;
+    for (double Start = 0; Start < Seconds; Start += kToneNoteSeconds)
+      Notes.push_back({kToneHz, Start, kToneNoteSeconds, kToneVolume});
+    Bytes = SynthesizeWave(Notes, Seconds);
+  } else {
+    Bytes = SteadyTone(Seconds, Channels, Rate);
+  }
   std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
   Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
   return Out ? 0 : 1;
+}
+
+// Waits for the file GO to be there, as long as a hang may take.
+bool WaitForFile(const char* Go) {
+  constexpr auto kPatience = std::chrono::seconds(30);
+  constexpr auto kStep = std::chrono::milliseconds(10);
+  for (const Clock::time_point End = Clock::now() + kPatience; Clock::now() < End;) {
+    if (std::ifstream(Go)) return true;
+    std::this_thread::sleep_for(kStep);
+  }
+  return false;
 }
 
 // Runs the game's own loop for the given time, then reports when it ended.
@@ -119,13 +176,22 @@ int main(int argc, char** argv) {
     return argc == 5 || argc == 6
                ? Level(argv[2], std::atoll(argv[3]), std::atoll(argv[4]), argc == 6 ? std::atoi(argv[5]) : kDefaultLoud)
                : Usage();
-  if (Mode == "tone") return argc == 4 ? Tone(std::atof(argv[2]), argv[3]) : Usage();
+  if (Mode == "tone")
+    return argc == 4   ? Tone(std::atof(argv[2]), argv[3], 1, kWaveSampleRate)
+           : argc == 6 ? Tone(std::atof(argv[2]), argv[3], std::atoi(argv[4]), std::atoi(argv[5]))
+                       : Usage();
 
   QCoreApplication App(argc, argv);
   if (Mode == "stall") return Stall(argv[2]);
-  if (Mode != "play" && Mode != "spaced" && Mode != "beside" && Mode != "beep") return Usage();
+  if (Mode != "play" && Mode != "spaced" && Mode != "beside" && Mode != "beep" && Mode != "later") return Usage();
   const int Milliseconds = static_cast<int>(std::atof(argv[2]) * 1000);
-  const std::vector<std::string> Names(argv + 3, argv + argc);
+  std::vector<std::string> Names(argv + 3, argv + argc);
+  if (Mode == "later") {
+    if (Names.empty()) return Usage();
+    std::cout << "ready" << std::endl;
+    if (!WaitForFile(argv[3])) return 1;
+    Names.erase(Names.begin());
+  }
   TPlayWav Wave;
   if (Mode == "beep") Beep();
   if (Mode == "spaced") {
@@ -133,8 +199,8 @@ int main(int argc, char** argv) {
     for (std::size_t I = 0; I < Names.size(); ++I)
       QTimer::singleShot(static_cast<int>(I) * Step, [&Wave, Name = Names[I]] { Wave.Play(Name); });
   } else {
-    const std::string Directory =
-        Mode == "beside" ? IncludeTrailingPathDelimiter(ExtractFilePath(ApplicationExeName())) : "";
+    // The directory as the game takes it for its sounds.
+    const std::string Directory = Mode == "beside" || Mode == "later" ? ApplicationDirectory() : "";
     for (const std::string& Name : Names) Wave.Play(Directory + Name);
   }
   // The game's own loop must let the sounds play.

@@ -9,14 +9,18 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace plumo;
@@ -84,6 +88,65 @@ void WriteSilence(const std::string& Path, long long Size) {
   ASSERT_EQ(truncate(Path.c_str(), Size), 0);
 }
 
+// The same wave at another rate.
+std::string WithRate(std::string Wave, std::uint32_t Rate) {
+  constexpr std::size_t kRateOffset = 24;
+  for (int Byte = 0; Byte < 4; ++Byte) Wave[kRateOffset + Byte] = static_cast<char>(Rate >> (8 * Byte) & 0xFF);
+  return Wave;
+}
+
+struct stat StatOf(const std::string& Path) {
+  struct stat Info {};
+  EXPECT_EQ(stat(Path.c_str(), &Info), 0) << Path;
+  return Info;
+}
+
+// Waits until a change made now to the file gets another change time: the
+// file system's clock may be coarse.
+void WaitForNewChangeTime(const std::string& Path, const struct stat& Was) {
+  constexpr int kMaxTries = 100000;  // a generous bound on a hang
+  const auto Same = [](const timespec& A, const timespec& B) { return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec; };
+  const std::string Probe = Path + ".probe";
+  const int File = open(Probe.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(File, 0);
+  struct stat Info {};
+  int Tries = 0;
+  do {
+    ASSERT_EQ(futimens(File, nullptr), 0);
+    ASSERT_EQ(fstat(File, &Info), 0);
+  } while (Same(Info.st_ctim, Was.st_ctim) && ++Tries < kMaxTries);
+  close(File);
+  unlink(Probe.c_str());
+  ASSERT_LT(Tries, kMaxTries);
+}
+
+// What this process has read from files so far, in bytes.
+long long BytesReadSoFar() {
+  std::ifstream In("/proc/self/io");
+  std::string Key;
+  long long Value = 0;
+  while (In >> Key >> Value)
+    if (Key == "rchar:") return Value;
+  ADD_FAILURE() << "no count of bytes read";
+  return 0;
+}
+
+std::mutex WarningsMutex;
+std::vector<std::string> Warnings;
+
+// The warnings given while Run runs, on any thread.
+std::vector<std::string> WarningsDuring(const std::function<void()>& Run) {
+  const auto Keep = [](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+    const std::lock_guard Lock(WarningsMutex);
+    if (Type == QtWarningMsg) Warnings.push_back(Text.toStdString());
+  };
+  const QtMessageHandler Previous = qInstallMessageHandler(Keep);
+  Run();
+  qInstallMessageHandler(Previous);
+  const std::lock_guard Lock(WarningsMutex);
+  return std::exchange(Warnings, {});
+}
+
 class SoundPlayerTest : public ::testing::Test {
 protected:
   std::string PathOf(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)).toStdString(); }
@@ -127,28 +190,85 @@ TEST_F(SoundPlayerTest, NewerRequestReplacesOneStillWaiting) {
   EXPECT_EQ(Record->Played[1], Samples(ToneFile(660)));
 }
 
-// Load once, play many: unchanged (same size, same time) the file is not
-// read again; with a new modification time it is.
-TEST_F(SoundPlayerTest, FileIsReadAgainOnlyWhenItChanged) {
+// Load once, play many: an unchanged file is not read again.
+TEST_F(SoundPlayerTest, UnchangedFileIsReadOnce) {
+  constexpr long long kSize = 1 << 20;
   const std::string Path = PathOf("a.wav");
-  Write(Path, ToneFile(440));
+  WriteSilence(Path, kSize);
   Player->Play(Path);
   Record->WaitFor(1);
-  struct stat Info {};
-  ASSERT_EQ(stat(Path.c_str(), &Info), 0);
+  const long long Before = BytesReadSoFar();
+  for (std::size_t Played = 2; Played <= 4; ++Played) {
+    Player->Play(Path);
+    Record->WaitFor(Played);
+  }
+  EXPECT_LT(BytesReadSoFar() - Before, kSize);
+}
 
-  Write(Path, ToneFile(660));
-  const timespec Same[2] = {Info.st_atim, Info.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Same, 0), 0);
-  Player->Play(Path);
-  Record->WaitFor(2);
-  EXPECT_EQ(Record->Played[1], Samples(ToneFile(440)));
+// Each way of changing a file makes it read again, also a rewrite that
+// keeps its size and its times, as copying with the times kept does.
+TEST_F(SoundPlayerTest, FileIsReadAgainWhenItChanged) {
+  const struct {
+    const char* Name;
+    std::function<void(const std::string& Path, const std::string& Bytes)> Change;
+  } Changes[] = {
+      {"rewritten in place, size and times kept",
+       [this](const std::string& Path, const std::string& Bytes) {
+         const struct stat Was = StatOf(Path);
+         WaitForNewChangeTime(Path, Was);
+         Write(Path, Bytes);
+         const timespec Same[2] = {Was.st_atim, Was.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Same, 0), 0);
+         ASSERT_EQ(StatOf(Path).st_ino, Was.st_ino);
+       }},
+      {"rewritten with a new modification time",
+       [](const std::string& Path, const std::string& Bytes) {
+         const struct stat Was = StatOf(Path);
+         Write(Path, Bytes);
+         const timespec Later[2] = {Was.st_atim, {Was.st_mtim.tv_sec + 1, Was.st_mtim.tv_nsec}};
+         ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Later, 0), 0);
+       }},
+      {"replaced by another file of the same size and times",
+       [](const std::string& Path, const std::string& Bytes) {
+         const struct stat Was = StatOf(Path);
+         Write(Path + ".new", Bytes);
+         const timespec Same[2] = {Was.st_atim, Was.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, (Path + ".new").c_str(), Same, 0), 0);
+         ASSERT_EQ(rename((Path + ".new").c_str(), Path.c_str()), 0);
+       }},
+  };
+  std::size_t Played = 0;
+  for (const auto& Change : Changes) {
+    SCOPED_TRACE(Change.Name);
+    const std::string Path = PathOf(Change.Name);
+    Write(Path, ToneFile(440));
+    Player->Play(Path);
+    Record->WaitFor(++Played);
+    Change.Change(Path, ToneFile(660));
+    Player->Play(Path);
+    Record->WaitFor(++Played);
+    EXPECT_TRUE(Record->Played.back() == Samples(ToneFile(660))) << "the sound of before the change played";
+  }
+}
 
-  const timespec Later[2] = {Info.st_atim, {Info.st_mtim.tv_sec + 1, Info.st_mtim.tv_nsec}};
-  ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Later, 0), 0);
-  Player->Play(Path);
-  Record->WaitFor(3);
-  EXPECT_EQ(Record->Played[2], Samples(ToneFile(660)));
+// A wave the player cannot take plays the alert, and says why once for each
+// version of the file; a missing file plays it without a word.
+TEST_F(SoundPlayerTest, WaveThatCannotBePlayedGivesTheAlertAndOneWarning) {
+  const std::string Alert = HoldWithAlert();
+  Record->Hold(false);
+  const std::string TooFast = PathOf("768 kHz.wav");
+  Write(TooFast, WithRate(ToneFile(440), 768000));
+  const std::vector<std::string> Warnings = WarningsDuring([&] {
+    for (const std::string& Path : {TooFast, TooFast, PathOf("missing.wav")}) {
+      const std::size_t Played = Record->Played.size();
+      Player->Play(Path);
+      Record->WaitFor(Played + 1);
+    }
+  });
+  EXPECT_EQ(Record->Played, std::vector<std::string>(4, Alert));
+  ASSERT_EQ(Warnings.size(), 1u);
+  EXPECT_NE(Warnings[0].find(TooFast), std::string::npos) << Warnings[0];
+  EXPECT_NE(Warnings[0].find("768000 Hz"), std::string::npos) << Warnings[0];
 }
 
 TEST_F(SoundPlayerTest, FilesUpToTheLimitArePlayedLargerOnesGiveTheAlert) {

@@ -92,77 +92,121 @@ std::string FormatFields(std::uint16_t Tag, std::uint16_t Channels, std::uint32_
 std::string Fmt(std::uint16_t Tag, std::uint16_t Channels, std::uint32_t Rate, std::uint16_t Bits) {
   return Chunk("fmt ", FormatFields(Tag, Channels, Rate, Bits));
 }
-// The format chunk that names its sample format in a sub-format code.
-std::string FmtExtensible(std::uint16_t SubFormat, std::uint16_t Channels, std::uint32_t Rate, std::uint16_t Bits) {
+// The format chunk that names its sample format in a sub-format code, and
+// its channels' speakers in a mask.
+std::string FmtExtensible(std::uint16_t SubFormat, std::uint16_t Channels, std::uint32_t Rate, std::uint16_t Bits,
+                          std::uint32_t Mask = 0) {
   constexpr std::uint16_t kExtensible = 0xFFFE, kExtraSize = 22;
   const std::string GuidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-  return Chunk("fmt ", FormatFields(kExtensible, Channels, Rate, Bits) + U16(kExtraSize) + U16(Bits) + U32(0) +
+  return Chunk("fmt ", FormatFields(kExtensible, Channels, Rate, Bits) + U16(kExtraSize) + U16(Bits) + U32(Mask) +
                            U16(SubFormat) + GuidTail);
 }
 
 constexpr std::uint16_t kPcm = 1, kFloat = 3, kAdpcm = 2;
+// Speaker masks: front centre; front left and right; those with the low
+// frequency, back left and right and front left of centre; the usual 6.1
+// (back centre, sides) and 7.1 (backs, sides) of wave files.
+constexpr std::uint32_t kMono = 0x4, kStereo = 0x3, kFirstSeven = 0x7F, kSixOne = 0x70F, kSevenOne = 0x63F;
 
 struct TWaveCase {
   const char* Name;
   std::string Bytes;
   std::optional<TWaveSound> Sound;
+  std::string Refusal = "";  // a part of what is said when there is no sound
 };
 
-TWaveSound Sound(int Rate, int Channels, TSampleType Type, const std::string& Samples) {
-  return {Rate, Channels, Type, Samples};
+TWaveSound Sound(int Rate, int Channels, TSampleType Type, const std::string& Samples, std::uint32_t Speakers) {
+  return {Rate, Channels, Type, Samples, Speakers};
 }
+
+// 16-bit frames of the given channels, each sample two letters.
+std::string Frames(int Channels, int Count) { return std::string(static_cast<std::size_t>(2 * Channels * Count), 'a'); }
 
 const TWaveCase WaveCases[] = {
     {"16-bit mono", Riff(Fmt(kPcm, 1, 44100, 16) + Chunk("data", "\x01\x02\x03\x04")),
-     Sound(44100, 1, TSampleType::Int16, "\x01\x02\x03\x04")},
+     Sound(44100, 1, TSampleType::Int16, "\x01\x02\x03\x04", kMono)},
     {"8-bit stereo", Riff(Fmt(kPcm, 2, 8000, 8) + Chunk("data", "\x80\x7F")),
-     Sound(8000, 2, TSampleType::UInt8, "\x80\x7F")},
+     Sound(8000, 2, TSampleType::UInt8, "\x80\x7F", kStereo)},
     {"24-bit widened to 32", Riff(Fmt(kPcm, 1, 48000, 24) + Chunk("data", "\x01\x02\x03\x04\x05\x06")),
-     Sound(48000, 1, TSampleType::Int32, std::string("\0\x01\x02\x03\0\x04\x05\x06", 8))},
-    {"32-bit integer", Riff(Fmt(kPcm, 1, 22050, 32) + Chunk("data", "abcd")), Sound(22050, 1, TSampleType::Int32, "abcd")},
-    {"32-bit float", Riff(Fmt(kFloat, 1, 22050, 32) + Chunk("data", "abcd")), Sound(22050, 1, TSampleType::Float, "abcd")},
+     Sound(48000, 1, TSampleType::Int32, std::string("\0\x01\x02\x03\0\x04\x05\x06", 8), kMono)},
+    {"32-bit integer", Riff(Fmt(kPcm, 1, 22050, 32) + Chunk("data", "abcd")),
+     Sound(22050, 1, TSampleType::Int32, "abcd", kMono)},
+    {"32-bit float", Riff(Fmt(kFloat, 1, 22050, 32) + Chunk("data", "abcd")),
+     Sound(22050, 1, TSampleType::Float, "abcd", kMono)},
     {"extensible integer", Riff(FmtExtensible(kPcm, 2, 44100, 16) + Chunk("data", "abcd")),
-     Sound(44100, 2, TSampleType::Int16, "abcd")},
+     Sound(44100, 2, TSampleType::Int16, "abcd", kStereo)},
     {"extensible float", Riff(FmtExtensible(kFloat, 1, 44100, 32) + Chunk("data", "abcd")),
-     Sound(44100, 1, TSampleType::Float, "abcd")},
+     Sound(44100, 1, TSampleType::Float, "abcd", kMono)},
     {"other chunks, one of odd size, are skipped",
      Riff(Chunk("LIST", "odd") + Fmt(kPcm, 1, 44100, 16) + Chunk("fact", "1234") + Chunk("data", "ab")),
-     Sound(44100, 1, TSampleType::Int16, "ab")},
+     Sound(44100, 1, TSampleType::Int16, "ab", kMono)},
     {"data cut short plays its whole frames", Riff(Fmt(kPcm, 2, 44100, 16) + Chunk("data", "abcdefg", 1000)),
-     Sound(44100, 2, TSampleType::Int16, "abcd")},
+     Sound(44100, 2, TSampleType::Int16, "abcd", kStereo)},
     {"data beyond its size is not played", Riff(Fmt(kPcm, 1, 44100, 16) + Chunk("data", "abcdef", 2)),
-     Sound(44100, 1, TSampleType::Int16, "ab")},
-    {"nothing", "", std::nullopt},
-    {"text", "no wave here\n", std::nullopt},
-    {"header only", "RIFF\x24\x00\x00\x00WAVE", std::nullopt},
-    {"header of a cut-short file", Riff(Fmt(kPcm, 1, 44100, 16)).substr(0, 30), std::nullopt},
-    {"no format", Riff(Chunk("data", "abcd")), std::nullopt},
-    {"data before the format", Riff(Chunk("data", "abcd") + Fmt(kPcm, 1, 44100, 16)), std::nullopt},
-    {"format without data", Riff(Fmt(kPcm, 1, 44100, 16)), std::nullopt},
-    {"empty data", Riff(Fmt(kPcm, 1, 44100, 16) + Chunk("data", "")), std::nullopt},
-    {"data shorter than a frame", Riff(Fmt(kPcm, 2, 44100, 16) + Chunk("data", "abc", 1000)), std::nullopt},
-    {"compressed", Riff(Fmt(kAdpcm, 1, 44100, 4) + Chunk("data", "abcd")), std::nullopt},
-    {"12 bits", Riff(Fmt(kPcm, 1, 44100, 12) + Chunk("data", "abcd")), std::nullopt},
-    {"64-bit float", Riff(Fmt(kFloat, 1, 44100, 64) + Chunk("data", "abcdefgh")), std::nullopt},
-    {"no channels", Riff(Fmt(kPcm, 0, 44100, 16) + Chunk("data", "abcd")), std::nullopt},
-    {"nine channels", Riff(Fmt(kPcm, 9, 44100, 8) + Chunk("data", "abcdefghi")), std::nullopt},
-    {"rate 0", Riff(Fmt(kPcm, 1, 0, 16) + Chunk("data", "abcd")), std::nullopt},
-    {"rate beyond any device", Riff(Fmt(kPcm, 1, 0xFFFFFFFF, 16) + Chunk("data", "abcd")), std::nullopt},
-    {"short format chunk", Riff(Chunk("fmt ", U16(kPcm) + U16(1) + U32(44100)) + Chunk("data", "abcd")), std::nullopt},
+     Sound(44100, 1, TSampleType::Int16, "ab", kMono)},
+    // Up to eight channels, each for its speaker: the file's mask, where it
+    // names one speaker for each channel, else the first speakers in order.
+    {"seven channels", Riff(Fmt(kPcm, 7, 44100, 16) + Chunk("data", Frames(7, 2))),
+     Sound(44100, 7, TSampleType::Int16, Frames(7, 2), kFirstSeven)},
+    {"seven channels, 6.1", Riff(FmtExtensible(kPcm, 7, 48000, 16, kSixOne) + Chunk("data", Frames(7, 1))),
+     Sound(48000, 7, TSampleType::Int16, Frames(7, 1), kSixOne)},
+    {"eight channels, 7.1", Riff(FmtExtensible(kPcm, 8, 48000, 16, kSevenOne) + Chunk("data", Frames(8, 1))),
+     Sound(48000, 8, TSampleType::Int16, Frames(8, 1), kSevenOne)},
+    {"a mask of too few speakers", Riff(FmtExtensible(kPcm, 7, 48000, 16, kStereo) + Chunk("data", Frames(7, 1))),
+     Sound(48000, 7, TSampleType::Int16, Frames(7, 1), kFirstSeven)},
+    {"a mask of unknown speakers", Riff(FmtExtensible(kPcm, 2, 48000, 16, 0x80000001) + Chunk("data", Frames(2, 1))),
+     Sound(48000, 2, TSampleType::Int16, Frames(2, 1), kStereo)},
+    {"the highest rate", Riff(Fmt(kPcm, 1, 384000, 16) + Chunk("data", "ab")),
+     Sound(384000, 1, TSampleType::Int16, "ab", kMono)},
+    {"nothing", "", std::nullopt, "no wave file"},
+    {"text", "no wave here\n", std::nullopt, "no wave file"},
+    {"header only", "RIFF\x04\x00\x00\x00WAVE"s, std::nullopt, "no sound"},
+    {"header of a cut-short file", Riff(Fmt(kPcm, 1, 44100, 16)).substr(0, 30), std::nullopt, "a format too short"},
+    {"no format", Riff(Chunk("data", "abcd")), std::nullopt, "no format before the sound"},
+    {"data before the format", Riff(Chunk("data", "abcd") + Fmt(kPcm, 1, 44100, 16)), std::nullopt,
+     "no format before the sound"},
+    {"format without data", Riff(Fmt(kPcm, 1, 44100, 16)), std::nullopt, "no sound"},
+    {"empty data", Riff(Fmt(kPcm, 1, 44100, 16) + Chunk("data", "")), std::nullopt, "no whole frame"},
+    {"data shorter than a frame", Riff(Fmt(kPcm, 2, 44100, 16) + Chunk("data", "abc", 1000)), std::nullopt,
+     "no whole frame"},
+    {"compressed", Riff(Fmt(kAdpcm, 1, 44100, 4) + Chunk("data", "abcd")), std::nullopt, "format 2 with 4 bits"},
+    {"12 bits", Riff(Fmt(kPcm, 1, 44100, 12) + Chunk("data", "abcd")), std::nullopt, "format 1 with 12 bits"},
+    {"64-bit float", Riff(Fmt(kFloat, 1, 44100, 64) + Chunk("data", "abcdefgh")), std::nullopt,
+     "format 3 with 64 bits"},
+    {"no channels", Riff(Fmt(kPcm, 0, 44100, 16) + Chunk("data", "abcd")), std::nullopt, "0 channels"},
+    {"nine channels", Riff(Fmt(kPcm, 9, 44100, 8) + Chunk("data", "abcdefghi")), std::nullopt,
+     "9 channels, where 1 to 8"},
+    {"rate 0", Riff(Fmt(kPcm, 1, 0, 16) + Chunk("data", "abcd")), std::nullopt, "a rate of 0 Hz"},
+    // More than the sound server takes.
+    {"768 kHz", Riff(Fmt(kPcm, 1, 768000, 16) + Chunk("data", "abcd")), std::nullopt,
+     "a rate of 768000 Hz, where up to 384000 Hz"},
+    {"eight channels at 768 kHz", Riff(Fmt(kPcm, 8, 768000, 8) + Chunk("data", "abcdefgh")), std::nullopt,
+     "768000 Hz"},
+    {"rate beyond any device", Riff(Fmt(kPcm, 1, 0xFFFFFFFF, 16) + Chunk("data", "abcd")), std::nullopt,
+     "a rate of 4294967295 Hz"},
+    {"short format chunk", Riff(Chunk("fmt ", U16(kPcm) + U16(1) + U32(44100)) + Chunk("data", "abcd")), std::nullopt,
+     "a format too short"},
     {"chunk larger than the file", Riff(Chunk("LIST", "ab", 0xFFFFFFFF) + Fmt(kPcm, 1, 44100, 16) + Chunk("data", "ab")),
-     std::nullopt},
-    {"another byte order", "RIFX" + Riff(Fmt(kPcm, 1, 44100, 16) + Chunk("data", "ab")).substr(4), std::nullopt},
+     std::nullopt, "no sound"},
+    {"another byte order", "RIFX" + Riff(Fmt(kPcm, 1, 44100, 16) + Chunk("data", "ab")).substr(4), std::nullopt,
+     "no wave file"},
 };
 
 TEST(WaveTest, ReadWaveTakesPcmAndRefusesTheRest) {
   for (const TWaveCase& Case : WaveCases) {
-    const std::optional<TWaveSound> Sound = ReadWave(Case.Bytes);
+    std::string Refusal;
+    const std::optional<TWaveSound> Sound = ReadWave(Case.Bytes, &Refusal);
     ASSERT_EQ(Sound.has_value(), Case.Sound.has_value()) << Case.Name;
-    if (!Sound) continue;
+    if (!Sound) {
+      EXPECT_NE(Refusal.find(Case.Refusal), std::string::npos) << Case.Name << ": " << Refusal;
+      continue;
+    }
     EXPECT_EQ(Sound->SampleRate, Case.Sound->SampleRate) << Case.Name;
     EXPECT_EQ(Sound->Channels, Case.Sound->Channels) << Case.Name;
     EXPECT_EQ(Sound->Type, Case.Sound->Type) << Case.Name;
     EXPECT_EQ(Sound->Samples, Case.Sound->Samples) << Case.Name;
+    EXPECT_EQ(Sound->Speakers, Case.Sound->Speakers) << Case.Name;
+    EXPECT_EQ(Refusal, "") << Case.Name;
   }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Program file paths. "\", ":" and, on POSIX, "/" all end a directory part,
-// so both 'C:\Games\x.exe' and '/opt/plumo/plumo' split as expected.
+// Program file paths. ExtractFilePath and IncludeTrailingPathDelimiter take
+// "\", ":" and, on POSIX, "/" as ending a directory part, so both
+// 'C:\Games\x.exe' and '/opt/plumo/plumo' split as expected. The running
+// program's own directory is a path of this system, where only "/" does: a
+// program may well be called 'plu:mo'.
 
 #include <string>
 #include <string_view>
@@ -17,5 +20,13 @@ std::string IncludeTrailingPathDelimiter(std::string_view Dir);
 // The full path of the running program, symbolic links resolved, as the
 // bytes the system holds; empty when it cannot be known.
 std::string ApplicationExeName();
+
+// The directory part of a path of this system, where only "/" separates the
+// parts: up to and including the last "/"; empty when there is none.
+std::string DirectoryOf(std::string_view Path);
+
+// The running program's own directory, ending with "/"; empty when it
+// cannot be known.
+std::string ApplicationDirectory();
 
 }  // namespace plumo

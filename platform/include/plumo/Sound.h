@@ -1,10 +1,10 @@
 #pragma once
 // The sound call: plays a wave file in the background, and the beep.
 // Both calls return at once and never throw; the file is read, decoded and
-// played on a thread of the audio output module. The first of them loads
-// that module from the program's own directory or else from the directory
-// where it is installed; without it, every sound is silence, with one
-// warning.
+// played on a thread of the audio output module. That module's file is
+// taken when the application object is made, from the program's own
+// directory or else from the directory where it is installed, and loaded at
+// the first sound; without it, every sound is silence, with one warning.
 
 #include <functional>
 #include <string>
