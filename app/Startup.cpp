@@ -12,7 +12,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,23 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
     Result = {false, 0, QStringLiteral("%1 %2\n").arg(kProgramName, PLUMO_VERSION), {}};
   }
   return Result;
+}
+
+int PrintCommandLine(const TCommandLine& Command) {
+  std::fputs(qUtf8Printable(Command.Error), stderr);
+  if (Command.Output.isEmpty()) return Command.ExitCode;
+  const QByteArray Output = Command.Output.toUtf8();
+  bool Written = std::fwrite(Output.constData(), 1, Output.size(), stdout) == static_cast<std::size_t>(Output.size());
+  int Error = errno;
+  // Closing writes what the buffer holds; some file systems report write
+  // errors only then.
+  if (std::fclose(stdout) != 0) {
+    if (Written) Error = errno;
+    Written = false;
+  }
+  if (Written) return Command.ExitCode;
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgramName, std::strerror(Error));
+  return kExitNoOutput;
 }
 
 QString NoDisplayMessage(const QProcessEnvironment& Environment) {

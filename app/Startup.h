@@ -8,6 +8,7 @@
 
 // Exit statuses besides 0.
 inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitNoOutput = 1;
 inline constexpr int kExitUsage = 2;
 
 // What the command line asks for.
@@ -21,6 +22,11 @@ struct TCommandLine {
 // Reads the program's arguments, the first being the program's name. Only
 // --help and --version are known; anything else is an error.
 TCommandLine ParseCommandLine(const QStringList& Arguments);
+
+// Prints what the command line asked for and returns the exit status. Output
+// that could not be written whole, flushed and closed is an error, told in
+// one line on standard error.
+int PrintCommandLine(const TCommandLine& Command);
 
 // The one line printed when no display can be opened.
 QString NoDisplayMessage(const QProcessEnvironment& Environment);

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <memory>
 
 using namespace plumo;
@@ -27,11 +26,8 @@ QStringList Arguments(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const TCommandLine Command = ParseCommandLine(Arguments(argc, argv)); !Command.Play) {
-    std::fputs(qUtf8Printable(Command.Output), stdout);
-    std::fputs(qUtf8Printable(Command.Error), stderr);
-    return Command.ExitCode;
-  }
+  if (const TCommandLine Command = ParseCommandLine(Arguments(argc, argv)); !Command.Play)
+    return PrintCommandLine(Command);
 
   WatchApplicationStart();
   QApplication App(argc, argv);

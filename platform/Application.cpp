@@ -44,9 +44,19 @@ public:
   // input among it is held back.
   void Collect() {
     const int Outer = FCollectingLevel;
+    const unsigned Drops = FDrops;
     FCollectingLevel = QThread::currentThread()->loopLevel();
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     FCollectingLevel = Outer;
+    // What came behind a Drop() in the same batch goes too.
+    if (FDrops != Drops) FHeld.clear();
+  }
+
+  // Forgets the input held back, and the input that Qt is yet to hand over
+  // along with what it is handling now.
+  void Drop() {
+    FHeld.clear();
+    ++FDrops;
   }
 
   // Hands the oldest held event to its window.
@@ -72,6 +82,7 @@ protected:
 private:
   static constexpr int kNotCollecting = -1;
   int FCollectingLevel = kNotCollecting;
+  unsigned FDrops = 0;
   std::deque<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> FHeld;
 };
 
@@ -99,6 +110,12 @@ void TApplication::HandleMessage() {
 
 void TApplication::Run() {
   while (!FTerminated) HandleMessage();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  // Input that waits now was meant for a program that went on.
+  if (QCoreApplication::instance() != nullptr) Input().Drop();
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, TMsgButtons Buttons) {

@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -50,6 +51,8 @@ struct Window : TfrmStackle {
   std::ptrdiff_t MostStack = 0;
   // Runs after each key, inside its handler.
   std::function<void(int Key)> AfterKey;
+  // Runs after each close request.
+  std::function<void()> AfterClose;
 
   void keyPressEvent(QKeyEvent* Event) override {
     Keys.push_back(Event->key());
@@ -61,6 +64,18 @@ struct Window : TfrmStackle {
     if (AfterKey) AfterKey(Event->key());
     --Depth;
   }
+
+  void closeEvent(QCloseEvent* Event) override {
+    TfrmStackle::closeEvent(Event);
+    if (AfterClose) AfterClose();
+  }
+
+  // Input and close requests as the window system hands them to Qt: they
+  // wait until the event loop gets to them.
+  void PostKey(Qt::Key Key) {
+    QCoreApplication::postEvent(windowHandle(), new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
+  }
+  void PostClose() { QCoreApplication::postEvent(windowHandle(), new QCloseEvent); }
 };
 
 // Handles events until Done() holds; false when it never did.
@@ -328,11 +343,8 @@ TEST_F(Game, QueuedPressesAreHandledOneAtATime) {
     Form->MostDepth = 0;
     Form->MostStack = 0;
     const bool Grid = Form->Stackle1->DrawGrid();
-    const auto Post = [this](Qt::Key Key) {
-      QCoreApplication::postEvent(Form->windowHandle(), new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
-    };
-    for (int Sent = 0; Sent < Case.Presses; ++Sent) Post(Qt::Key_P);
-    Post(Qt::Key_G);
+    for (int Sent = 0; Sent < Case.Presses; ++Sent) Form->PostKey(Qt::Key_P);
+    Form->PostKey(Qt::Key_G);
     // The state once the last key is handled; a pause still open then is
     // left from inside, so that the loop below can end.
     bool PausedAtTheEnd = false;
@@ -399,6 +411,70 @@ TEST_F(Game, CloseDuringThePauseOnlyMarksTheEnd) {
     Press('P');
   });
   EXPECT_TRUE(Form->isVisible());
+}
+
+// The end, by a close request or E, drops the keys that wait with it, those
+// before it as well as those behind it; a key that comes later is handed
+// over. A pause goes on until such a key ends it; without a pause, no key
+// that waited with the end pauses the game.
+TEST_F(Game, TheEndDropsTheKeysThatWaitWithIt) {
+  Form->show();
+  enum TStep { kP, kE, kClose };
+  const struct {
+    bool Paused;
+    std::vector<TStep> Waiting;
+    std::vector<int> Handed;  // the keys handed over, before the later one
+  } Cases[] = {
+      {false, {kP, kClose}, {}}, {false, {kClose, kP}, {}}, {false, {kE, kP}, {Qt::Key_E}},
+      {true, {kP, kClose}, {}},  {true, {kClose, kP}, {}},  {true, {kE, kP}, {Qt::Key_E}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << "paused " << Case.Paused << ", case " << (&Case - Cases));
+    Form->Keys.clear();
+    // What waits, and the later key once the close request has been handled,
+    // come from timers, as input comes from the window system: with Qt's
+    // plain event dispatcher, an event posted while posted events are handed
+    // over would wait for a further event.
+    QTimer Waiting, LaterKey;
+    for (QTimer* Timer : {&Waiting, &LaterKey}) Timer->setSingleShot(true);
+    QObject::connect(&Waiting, &QTimer::timeout, [this, &Case] {
+      for (const TStep Step : Case.Waiting) {
+        if (Step == kClose) Form->PostClose();
+        else Form->PostKey(Step == kP ? Qt::Key_P : Qt::Key_E);
+      }
+    });
+    QObject::connect(&LaterKey, &QTimer::timeout, [this] { Form->PostKey(Qt::Key_G); });
+    Form->AfterClose = [&LaterKey] { LaterKey.start(0); };
+    bool PausedAtTheLaterKey = false;
+    Form->AfterKey = [this, &PausedAtTheLaterKey](int Key) {
+      if (Key != Qt::Key_G) return;
+      PausedAtTheLaterKey = Paused;
+      if (Paused) Press('P');
+    };
+    if (Case.Paused) {
+      DuringPause([&Waiting] { Waiting.start(0); });
+    } else {
+      Waiting.start(0);
+      bool GaveUp = false;
+      QTimer Rescue;
+      QObject::connect(&Rescue, &QTimer::timeout, [&GaveUp] {
+        GaveUp = true;
+        Paused = false;
+      });
+      Rescue.start(kPatienceMs);
+      while (std::find(Form->Keys.begin(), Form->Keys.end(), Qt::Key_G) == Form->Keys.end() && !GaveUp)
+        Application.HandleMessage();
+      EXPECT_FALSE(GaveUp);
+    }
+    Form->AfterClose = nullptr;
+    Form->AfterKey = nullptr;
+    std::vector<int> Handed = Case.Handed;
+    Handed.push_back(Qt::Key_G);
+    EXPECT_EQ(Form->Keys, Handed);
+    EXPECT_EQ(PausedAtTheLaterKey, Case.Paused);
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_TRUE(Form->isVisible());
+  }
 }
 
 TEST_F(Game, GameEndShowsTheScoreWhilePiecesKeepSettling) {

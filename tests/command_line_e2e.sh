@@ -49,6 +49,36 @@ cp "$work/out" "$work/help"
 grep -q '^Usage: plumo' "$work/help" || fail "--help has no usage line"
 grep -q -- '--version' "$work/help" || fail "--help does not list --version"
 
+# Output that cannot be written is an error: one line on standard error, with
+# the reason, and status 1. The sinks: a full device, a closed standard
+# output, and a pipe whose reader has gone, with SIGPIPE ignored as a caller
+# may leave it.
+write_to() {
+  local sink=$1 option=$2
+  case $sink in
+    full) timeout "$run_timeout" "$plumo" "$option" >/dev/full ;;
+    closed) timeout "$run_timeout" "$plumo" "$option" >&- ;;
+    gone-reader)
+      local pipe reader status=0
+      exec {pipe}> >(:)
+      reader=$!
+      wait "$reader"
+      (trap '' PIPE && exec timeout "$run_timeout" "$plumo" "$option" >&"$pipe") || status=$?
+      exec {pipe}>&-
+      return "$status"
+      ;;
+  esac
+}
+for option in --help --version; do
+  for sink in "full:No space left on device" "closed:Bad file descriptor" "gone-reader:Broken pipe"; do
+    status=0
+    write_to "${sink%%:*}" "$option" 2>"$work/err" || status=$?
+    ((status == 1)) || fail "$option to ${sink%%:*}: exit status $status, not 1"
+    [[ $(cat "$work/err") == "plumo: cannot write to standard output: ${sink#*:}" ]] ||
+      fail "$option to ${sink%%:*}: printed '$(cat "$work/err")'"
+  done
+done
+
 for bad in --bogus -x level-9; do
   run "$bad" 2 -- "$bad"
   name=${bad#-}

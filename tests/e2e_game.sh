@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Plays the real program under a private X server: it starts, shows its
 # window, moves the piece with the arrows, pauses and resumes with P, handles
-# keys that queued up while it was stopped, and ends with E.
-#   e2e_game.sh PLUMO XWD_PROBE
+# keys that queued up while it was stopped, and ends with E. Then, in a run
+# of its own for each case, the end (SIGTERM, a close request, E) beats the
+# keys that queued up with it.
+#   e2e_game.sh PLUMO XWD_PROBE CLOSE_REQUEST
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/harness.sh"
 
 plumo=$1
 probe=$2
+close_request=$3
 
 readonly client_width=386 client_height=555
 readonly well="0 0 384 512"        # the board's cells inside the window
@@ -68,17 +71,43 @@ expect_shift() {
 # A private X server on a display number that it picks itself.
 start_private_xvfb "$work" "$start_timeout" || fail "the X server did not start"
 
-# No sound server: playback stays silent, and none is started on our behalf.
-XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server" "$plumo" >"$work/plumo.log" 2>&1 &
-plumo_pid=$!
+# Starts the program and waits for its window; sets plumo_pid and window.
+start_game() {
+  # No sound server: playback stays silent, and none is started on our behalf.
+  XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server" "$plumo" >"$work/plumo.log" 2>&1 &
+  plumo_pid=$!
+  retry_for "$start_timeout" xdotool search --onlyvisible --name '^Plumo$' || fail "no window titled Plumo"
+  window=$(xdotool search --onlyvisible --name '^Plumo$' | head -n 1)
+  xdotool windowfocus --sync "$window"
+}
 
-retry_for "$start_timeout" xdotool search --onlyvisible --name '^Plumo$' || fail "no window titled Plumo"
-window=$(xdotool search --onlyvisible --name '^Plumo$' | head -n 1)
+# Waits until the empty rows show the given number of grid dots.
+expect_grid_dots() {
+  retry_for "$change_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
+    (( \$('$probe' count '$work/shot.xwd' $empty_rows FFFFFF 0) == $1 ))"
+}
+
+# Stops the program until the given commands have queued their keys and
+# requests for it.
+while_stopped() {
+  kill -STOP "$plumo_pid"
+  retry_for "$change_timeout" grep -q '^State:.*stopped' "/proc/$plumo_pid/status" || fail "the program did not stop"
+  "$@"
+  kill -CONT "$plumo_pid"
+}
+
+# Waits for the program to end; fails unless it ends with status 0.
+expect_end() {
+  wait_for_exit "$plumo_pid" "$exit_timeout" || fail "$1: the program did not end"
+  plumo_pid=""
+  ((exit_status == 0)) || fail "$1: the program ended with exit status $exit_status"
+}
+
+start_game
 [[ $(xdotool getwindowname "$window") == Plumo ]] || fail "the window is titled $(xdotool getwindowname "$window")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ "$WIDTH x $HEIGHT" == "$client_width x $client_height" ]] ||
   fail "client area is $WIDTH x $HEIGHT, not $client_width x $client_height"
-xdotool windowfocus --sync "$window"
 
 # The well is black but for the falling piece; both texts show lime letters.
 retry_for "$start_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
@@ -126,13 +155,9 @@ retry_for "$change_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &
 # Keys that queue up while the program cannot read them are handled one at
 # a time, in order: an odd number of P leaves the game paused, and the G
 # behind them shows the grid dots at once, without waiting for another event.
-kill -STOP "$plumo_pid"
-retry_for "$change_timeout" grep -q '^State:.*stopped' "/proc/$plumo_pid/status" || fail "the program did not stop"
-xdotool key --delay 0 $(printf 'p %.0s' $(seq "$queued_pauses")) g
-kill -CONT "$plumo_pid"
-retry_for "$change_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
-  (( \$('$probe' count '$work/shot.xwd' $empty_rows FFFFFF 0) == $empty_row_dots ))" ||
-  fail "the G behind $queued_pauses queued P did not show the grid"
+# shellcheck disable=SC2046 # one word for each key
+while_stopped xdotool key --delay 0 $(printf 'p %.0s' $(seq "$queued_pauses")) g
+expect_grid_dots "$empty_row_dots" || fail "the G behind $queued_pauses queued P did not show the grid"
 shot still
 sleep "$still_seconds"
 shot
@@ -144,13 +169,51 @@ retry_for "$change_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &
 
 # E ends the program with exit code 0.
 xdotool key e
-for ((tries = exit_timeout * 10; tries > 0; tries--)); do
-  kill -0 "$plumo_pid" 2>/dev/null || break
-  sleep 0.1
+expect_end E
+
+# Keys that queue up with the end are dropped: the end comes first. Each
+# case: the state when the program is stopped, what happens after it goes on
+# again, and what queues up meanwhile, in that order: SIGTERM, a close
+# request, keys. A pause that goes on lasts until a key that comes later.
+end_cases=(
+  "playing ends       p term"
+  "playing ends       term p"
+  "playing ends       close p"
+  "playing ends       p close"
+  "paused  ends       p term"
+  "paused  ends       term p"
+  "paused  pauses-on  close p"
+  "paused  pauses-on  e p"
+)
+# Sends each step in turn: term, close, or a key.
+queue() {
+  local step
+  for step in "$@"; do
+    case $step in
+      term) kill -TERM "$plumo_pid" ;;
+      close) "$close_request" "$window" ;;
+      *) xdotool key "$step" ;;
+    esac
+  done
+}
+for end_case in "${end_cases[@]}"; do
+  read -r state outcome steps <<<"$end_case"
+  start_game
+  if [[ $state == paused ]]; then
+    # The G is handed over only once the P before it has paused the game.
+    xdotool key p g
+    expect_grid_dots "$empty_row_dots" || fail "$end_case: P G did not show the grid"
+  fi
+  # shellcheck disable=SC2086 # one word for each step
+  while_stopped queue $steps
+  if [[ $outcome == pauses-on ]]; then
+    # Keys still act in the pause; had the queued P been handed over, the
+    # program would have ended before this G.
+    xdotool key g
+    expect_grid_dots 0 || fail "$end_case: the pause did not go on, or G did not act in it"
+    kill -0 "$plumo_pid" 2>/dev/null || fail "$end_case: the program ended in the pause"
+    xdotool key p
+  fi
+  expect_end "$end_case"
 done
-kill -0 "$plumo_pid" 2>/dev/null && fail "the program did not end after E"
-status=0
-wait "$plumo_pid" || status=$?
-plumo_pid=""
-((status == 0)) || fail "the program ended with exit code $status"
 echo "e2e game: passed"

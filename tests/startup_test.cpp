@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -98,11 +100,21 @@ protected:
   // that was to be ended, as a failure.
   void EndSoon(const std::function<void()>& End) {
     QTimer::singleShot(50, Form.get(), End);
+    GiveUpLater();
+  }
+  void GiveUpLater() {
     QTimer::singleShot(kPatienceMs, Form.get(), [] {
       ADD_FAILURE() << "the program did not end";
       Paused = false;
+      Application.Terminate();
       QCoreApplication::exit(0);
     });
+  }
+
+  // A key as the window system hands it to Qt: it waits until the event
+  // loop gets to it.
+  void PostKey(Qt::Key Key) {
+    QCoreApplication::postEvent(Form->windowHandle(), new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
   }
 
   std::unique_ptr<TfrmStackle> Form;
@@ -135,6 +147,39 @@ TEST_F(Window, TerminationSignalEndsThePause) {
   Form->PauseGame(true);
   EXPECT_FALSE(Paused);
   EXPECT_TRUE(Application.Terminated());
+}
+
+// A P that waits beside the signal is dropped: the main loop ends without
+// pausing the game.
+TEST_F(Window, TerminationSignalBeatsAWaitingKey) {
+  EndOnTerminationSignals();
+  Form->show();
+  GiveUpLater();
+  PostKey(Qt::Key_P);
+  std::raise(SIGTERM);
+  Application.Run();
+  EXPECT_FALSE(Paused);
+}
+
+// In the pause too: the signal leaves it, and the P that waits beside the
+// signal does not pause the game again.
+TEST_F(Window, TerminationSignalInThePauseBeatsAWaitingKey) {
+  EndOnTerminationSignals();
+  Form->show();
+  GiveUpLater();
+  // Once the P below has paused the game.
+  QTimer InThePause;
+  QObject::connect(&InThePause, &QTimer::timeout, [this, &InThePause] {
+    if (!Paused) return;
+    InThePause.stop();
+    std::raise(SIGTERM);
+    PostKey(Qt::Key_P);
+  });
+  InThePause.start(0);
+  PostKey(Qt::Key_P);
+  Application.Run();
+  EXPECT_FALSE(Paused);
+  EXPECT_TRUE(Form->Timer1->Enabled() && Form->Timer2->Enabled());
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ public:
   void HandleMessage();
   // Handles events until Terminate() is called.
   void Run();
-  void Terminate() { FTerminated = true; }
+  // Marks the program for ending. The key and mouse events that wait at
+  // that moment, held back or in the batch that Qt is handling, are never
+  // handed over; those that come later are, to a loop that goes on.
+  void Terminate();
   bool Terminated() const { return FTerminated; }
 
   // A modal box without icon; the main window is disabled while it is shown
