@@ -55,10 +55,11 @@ program_dir=$(dirname "$(readlink -f "$work/game/bin/plumo")")
 expect_files "$program_dir" plumo libplumo_audio.so "Line Done.wav" "Game Over.wav"
 ok "the game installs its program, sounds and module into $(basename "$(dirname "$program_dir")")/plumo"
 
-# 2. A host under a multi-configuration generator.
+# 2. A host under a multi-configuration generator, which installs Plumo's
+# files with its own (PLUMO_INSTALL: a subproject installs nothing by itself).
 prefix="$work/prefix"
 quietly cmake -S "$host" -B "$work/multi" -G "Ninja Multi-Config" \
-  -DPLUMO_SOURCE_DIR="$source_dir" -DCMAKE_INSTALL_PREFIX="$prefix"
+  -DPLUMO_SOURCE_DIR="$source_dir" -DCMAKE_INSTALL_PREFIX="$prefix" -DPLUMO_INSTALL=ON
 quietly cmake --build "$work/multi" --config Debug -j "$jobs"
 expect_files "$work/multi/Debug" host_program libplumo_audio.so "Line Done.wav" "Game Over.wav"
 [[ ! -e "$work/multi/libplumo_audio.so" ]] || fail "the module went to the build directory, not beside the program"

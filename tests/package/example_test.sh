@@ -5,22 +5,10 @@
 # definition arrived as an error without ending the program.
 # Usage: example_test.sh CMAKE EXAMPLE_SOURCE BUILD_DIR PREFIX [cmake options]
 set -eu
-cmake=$1 source=$2 build=$3 prefix=$4
-shift 4
-rm -rf "$build"
-mkdir -p "$build"
-"$cmake" -S "$source" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log"; exit 1; }
-"$cmake" --build "$build" -j2 >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
-output=$(QT_QPA_PLATFORM=offscreen "$build/board_example" --self-test)
+. "$(dirname "$0")/example_lib.sh"
+build_example "$@"
+output=$(QT_QPA_PLATFORM=offscreen "$3/board_example" --self-test)
 echo "$output"
-
-status=0
-value() { echo "$output" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
-expect() {  # expect NAME OPERATOR NUMBER
-  actual=$(value "$1")
-  [ -n "$actual" ] && [ "$actual" "$2" "$3" ] || { echo "FAIL: $1=$actual, expected $2 $3"; status=1; }
-}
 expect drawn -gt 0
 expect shown -gt 0
 expect landings -ge 2
