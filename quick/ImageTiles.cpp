@@ -31,7 +31,11 @@ void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty)
 }
 
 void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image) {
-  removeAllChildNodes();
+  // Taking a node out of the tree does not delete it.
+  while (QSGNode* Old = firstChild()) {
+    removeChildNode(Old);
+    delete Old;
+  }
   FImageSize = Image.size();
   FRatio = Image.devicePixelRatio();
   FColumns = (FImageSize.width() + kTileSide - 1) / kTileSide;

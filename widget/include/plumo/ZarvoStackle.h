@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace plumo {
 
 class TZarvoStackle : public TGraphicControl, public TStackleEngine {
@@ -35,9 +38,75 @@ public:
   explicit TZarvoStackle(QWidget* AOwner = nullptr);
   ~TZarvoStackle() override;
 
+  // The engine's calls, each stated in StackleEngine.h, as the widget's own
+  // members, so that a pointer to one names this class.
+  // --- pieces ---
+  bool InitPieces() { return TStackleEngine::InitPieces(); }
+  std::int32_t PieceCount() const { return TStackleEngine::PieceCount(); }
+  void SelectPiece(std::int32_t Index) { TStackleEngine::SelectPiece(Index); }
+  // --- turn cycle ---
+  void NewGame() { TStackleEngine::NewGame(); }
+  void StopGame() { TStackleEngine::StopGame(); }
+  void ClearBoard() { TStackleEngine::ClearBoard(); }
+  bool CanMove(std::int32_t DX, std::int32_t DY) { return TStackleEngine::CanMove(DX, DY); }
+  std::int32_t MoveDown() { return TStackleEngine::MoveDown(); }
+  bool LockPiece() { return TStackleEngine::LockPiece(); }
+  void CheckLines() { TStackleEngine::CheckLines(); }
+  std::int32_t NextPiece() { return TStackleEngine::NextPiece(); }
+  // --- moves ---
+  bool MoveLeft() { return TStackleEngine::MoveLeft(); }
+  bool MoveRight() { return TStackleEngine::MoveRight(); }
+  bool CanRotate(std::uint8_t Direction) { return TStackleEngine::CanRotate(Direction); }
+  void Rotate(std::uint8_t Direction) { TStackleEngine::Rotate(Direction); }
+  bool Drop() { return TStackleEngine::Drop(); }
+  // --- drawing ---
   // Draws the whole board at once; also called by the control whenever it
   // needs repainting (first shown, resized, a new pixel ratio).
   void Paint() override;
+  void PaintPiece(TCanvas& Canvas, std::int32_t X, std::int32_t Y, const TPiece* Piece, bool Erase) {
+    TStackleEngine::PaintPiece(Canvas, X, Y, Piece, Erase);
+  }
+  void DrawPiece(std::int32_t X, std::int32_t Y) { TStackleEngine::DrawPiece(X, Y); }
+  void ErasePiece(std::int32_t X, std::int32_t Y) { TStackleEngine::ErasePiece(X, Y); }
+  void FreePieces() { TStackleEngine::FreePieces(); }
+  // --- randomness ---
+  void SetFixedSeed(std::optional<std::uint64_t> Seed) { TStackleEngine::SetFixedSeed(Seed); }
+  std::optional<std::uint64_t> FixedSeed() const { return TStackleEngine::FixedSeed(); }
+  // --- published properties ---
+  TColor Color() const { return TStackleEngine::Color(); }
+  void SetColor(TColor Value) { TStackleEngine::SetColor(Value); }
+  TColor GridColor() const { return TStackleEngine::GridColor(); }
+  void SetGridColor(TColor Value) { TStackleEngine::SetGridColor(Value); }
+  std::uint8_t BlockSize() const { return TStackleEngine::BlockSize(); }
+  void SetBlockSize(std::uint8_t Value) { TStackleEngine::SetBlockSize(Value); }
+  std::uint8_t Rows() const { return TStackleEngine::Rows(); }
+  void SetRows(std::uint8_t Value) { TStackleEngine::SetRows(Value); }
+  std::uint8_t Columns() const { return TStackleEngine::Columns(); }
+  void SetColumns(std::uint8_t Value) { TStackleEngine::SetColumns(Value); }
+  bool DrawGrid() const { return TStackleEngine::DrawGrid(); }
+  void SetDrawGrid(bool Value) { TStackleEngine::SetDrawGrid(Value); }
+  TStringList& GetPieces() { return TStackleEngine::GetPieces(); }
+  void SetPieces(const TStringList& Value) { TStackleEngine::SetPieces(Value); }
+  // --- the same, Qt-style ---
+  QColor color() const { return TStackleEngine::color(); }
+  void setColor(const QColor& Value) { TStackleEngine::setColor(Value); }
+  QColor gridColor() const { return TStackleEngine::gridColor(); }
+  void setGridColor(const QColor& Value) { TStackleEngine::setGridColor(Value); }
+  int blockSize() const { return TStackleEngine::blockSize(); }
+  void setBlockSize(int Value) { TStackleEngine::setBlockSize(Value); }
+  int rows() const { return TStackleEngine::rows(); }
+  void setRows(int Value) { TStackleEngine::setRows(Value); }
+  int columns() const { return TStackleEngine::columns(); }
+  void setColumns(int Value) { TStackleEngine::setColumns(Value); }
+  bool drawGrid() const { return TStackleEngine::drawGrid(); }
+  void setDrawGrid(bool Value) { TStackleEngine::setDrawGrid(Value); }
+  QStringList pieces() const { return TStackleEngine::pieces(); }
+  void setPieces(const QStringList& Value) { TStackleEngine::setPieces(Value); }
+  bool useDefaultPieces() const { return TStackleEngine::useDefaultPieces(); }
+  void setUseDefaultPieces(bool Value) { TStackleEngine::setUseDefaultPieces(Value); }
+  bool isRunning() const { return TStackleEngine::isRunning(); }
+  int seed() const { return TStackleEngine::seed(); }
+  void setSeed(int Value) { TStackleEngine::setSeed(Value); }
 
   // Columns x BlockSize + 1 by Rows x BlockSize + 1, with a fixed size
   // policy: a layout keeps the board's size.
