@@ -6,6 +6,8 @@
 #include "uMain.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QTranslator>
 
 #include <memory>
 
@@ -26,12 +28,24 @@ QStringList Arguments(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const TCommandLine Command = ParseCommandLine(Arguments(argc, argv)); !Command.Play)
-    return PrintCommandLine(Command);
+  // The texts in the user's language, the command line's too.
+  QTranslator Translator;
+  LoadTranslation(Translator);
+  const QStringList CommandArguments = Arguments(argc, argv);
+  if (!ParseCommandLine(CommandArguments).Play) {
+    // Translating needs an application; the command line needs no display,
+    // so a core one serves it, and the texts are made once more with it.
+    QCoreApplication Core(argc, argv);
+    QCoreApplication::installTranslator(&Translator);
+    return PrintCommandLine(ParseCommandLine(CommandArguments));
+  }
 
   WatchApplicationStart();
   QApplication App(argc, argv);
   ApplicationStarted();
+  QCoreApplication::installTranslator(&Translator);
+  QTranslator QtTranslator;
+  if (LoadQtTranslation(QtTranslator, Translator)) QCoreApplication::installTranslator(&QtTranslator);
   // The program ends when Application.Run() returns, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
   // The desktop entry's id and the name that mixers show for the sounds.
