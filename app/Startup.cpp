@@ -29,8 +29,8 @@ constexpr const char* kTranslationsDirectory = ":/i18n";
 // The texts of --help; the translations give them in the user's language.
 constexpr const char* kContext = "CommandLine";
 constexpr const char* kUsage = QT_TRANSLATE_NOOP("CommandLine", "Usage: %1 [--help | --version]");
-constexpr const char* kDescription =
-    QT_TRANSLATE_NOOP("CommandLine", "A falling-block puzzle game: fit the falling pieces together and fill whole rows.");
+constexpr const char* kDescription = QT_TRANSLATE_NOOP(
+    "CommandLine", "A falling-block puzzle game: fit the falling pieces together and fill whole rows.");
 constexpr const char* kOptionsHeading = QT_TRANSLATE_NOOP("CommandLine", "Options:");
 constexpr const char* kHelpDoes = QT_TRANSLATE_NOOP("CommandLine", "show this help, with the keys, and exit");
 constexpr const char* kVersionDoes = QT_TRANSLATE_NOOP("CommandLine", "show the version and exit");
@@ -43,7 +43,8 @@ constexpr struct {
   const char* Does;
 } kKeys[] = {
     {QT_TRANSLATE_NOOP("CommandLine", "Left, Right"), QT_TRANSLATE_NOOP("CommandLine", "move the piece one column")},
-    {QT_TRANSLATE_NOOP("CommandLine", "Up"), QT_TRANSLATE_NOOP("CommandLine", "turn the piece a quarter turn clockwise")},
+    {QT_TRANSLATE_NOOP("CommandLine", "Up"),
+     QT_TRANSLATE_NOOP("CommandLine", "turn the piece a quarter turn clockwise")},
     {QT_TRANSLATE_NOOP("CommandLine", "Down"),
      QT_TRANSLATE_NOOP("CommandLine",
                        "drop the piece to the lowest free place (it can still be moved until the next tick)")},
@@ -65,22 +66,27 @@ constexpr const char* kKeysNote = QT_TRANSLATE_NOOP("CommandLine",
 // The least width of the first column; longer key names widen it.
 constexpr int kKeyColumn = 16;
 
-QString Translated(const char* Text) { return QCoreApplication::translate(kContext, Text); }
+// The command line is read before there is an application to install the
+// translation in: the translation is asked directly.
+QString Translated(const QTranslator* Translator, const char* Text) {
+  const QString Translation = Translator ? Translator->translate(kContext, Text) : QString();
+  return Translation.isEmpty() ? QString::fromUtf8(Text) : Translation;
+}
 
-QString HelpText(const QCommandLineOption& Help, const QCommandLineOption& Version) {
+QString HelpText(const QTranslator* Translator, const QCommandLineOption& Help, const QCommandLineOption& Version) {
+  const auto Tr = [Translator](const char* Text) { return Translated(Translator, Text); };
   int Column = kKeyColumn;
-  for (const auto& Key : kKeys) Column = std::max(Column, static_cast<int>(Translated(Key.Key).size()) + 1);
-  QString Text = Translated(kUsage).arg(kProgramName) + QStringLiteral("\n%1\n\n%2\n").arg(Translated(kDescription),
-                                                                                          Translated(kOptionsHeading));
+  for (const auto& Key : kKeys) Column = std::max(Column, static_cast<int>(Tr(Key.Key).size()) + 1);
+  QString Text =
+      Tr(kUsage).arg(kProgramName) + QStringLiteral("\n%1\n\n%2\n").arg(Tr(kDescription), Tr(kOptionsHeading));
   for (const QCommandLineOption* Option : {&Help, &Version}) {
     const QStringList Names = Option->names();
     const QString Synopsis = QStringLiteral("-%1, --%2").arg(Names.at(0), Names.at(1));
     Text += QStringLiteral("  %1%2\n").arg(Synopsis, -Column).arg(Option->description());
   }
-  Text += QStringLiteral("\n%1\n").arg(Translated(kKeysHeading));
-  for (const auto& Key : kKeys)
-    Text += QStringLiteral("  %1%2\n").arg(Translated(Key.Key), -Column).arg(Translated(Key.Does));
-  Text += QStringLiteral("\n%1\n").arg(Translated(kKeysNote));
+  Text += QStringLiteral("\n%1\n").arg(Tr(kKeysHeading));
+  for (const auto& Key : kKeys) Text += QStringLiteral("  %1%2\n").arg(Tr(Key.Key), -Column).arg(Tr(Key.Does));
+  Text += QStringLiteral("\n%1\n").arg(Tr(kKeysNote));
   return Text;
 }
 
@@ -127,11 +133,10 @@ bool LoadQtTranslation(QTranslator& QtTranslator, const QTranslator& Translator)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-TCommandLine ParseCommandLine(const QStringList& Arguments) {
-  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
-                                Translated(kHelpDoes));
+TCommandLine ParseCommandLine(const QStringList& Arguments, const QTranslator* Translator) {
+  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")}, Translated(Translator, kHelpDoes));
   const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
-                                   Translated(kVersionDoes));
+                                   Translated(Translator, kVersionDoes));
   QCommandLineParser Parser;
   Parser.addOptions({Help, Version});
   TCommandLine Result;
@@ -143,7 +148,7 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
               QStringLiteral("%1: unexpected argument '%2'\n").arg(kProgramName, Parser.positionalArguments().first()) +
                   Hint};
   } else if (Parser.isSet(Help)) {
-    Result = {false, 0, HelpText(Help, Version), {}};
+    Result = {false, 0, HelpText(Translator, Help, Version), {}};
   } else if (Parser.isSet(Version)) {
     Result = {false, 0, QStringLiteral("%1 %2\n").arg(kProgramName, PLUMO_VERSION), {}};
   }

@@ -33,8 +33,9 @@ struct TCommandLine {
 };
 
 // Reads the program's arguments, the first being the program's name. Only
-// --help and --version are known; anything else is an error.
-TCommandLine ParseCommandLine(const QStringList& Arguments);
+// --help and --version are known; anything else is an error. The help is in
+// the translation's language, English without one; errors are English.
+TCommandLine ParseCommandLine(const QStringList& Arguments, const QTranslator* Translator = nullptr);
 
 // Prints what the command line asked for and returns the exit status. Output
 // that could not be written whole, flushed and closed is an error, told in

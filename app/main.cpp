@@ -6,7 +6,6 @@
 #include "uMain.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QTranslator>
 
 #include <memory>
@@ -31,14 +30,8 @@ int main(int argc, char* argv[]) {
   // The texts in the user's language, the command line's too.
   QTranslator Translator;
   LoadTranslation(Translator);
-  const QStringList CommandArguments = Arguments(argc, argv);
-  if (!ParseCommandLine(CommandArguments).Play) {
-    // Translating needs an application; the command line needs no display,
-    // so a core one serves it, and the texts are made once more with it.
-    QCoreApplication Core(argc, argv);
-    QCoreApplication::installTranslator(&Translator);
-    return PrintCommandLine(ParseCommandLine(CommandArguments));
-  }
+  if (const TCommandLine Command = ParseCommandLine(Arguments(argc, argv), &Translator); !Command.Play)
+    return PrintCommandLine(Command);
 
   WatchApplicationStart();
   QApplication App(argc, argv);
