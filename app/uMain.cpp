@@ -84,19 +84,19 @@ QIcon WindowIcon() {
   return Icon;
 }
 
-// The status texts and the end-of-game message, in the user's language. The
-// English texts say "Minutes" whatever the count.
-QString ScoreText(std::int32_t Score) { return TfrmStackle::tr("Score = %1").arg(Score); }
-QString StartMinutesText() { return TfrmStackle::tr("%n Minutes", nullptr, 0); }
-QString MinutesPlayingText(std::int32_t Minutes) { return TfrmStackle::tr("%n Minutes Playing", nullptr, Minutes); }
-QString GameEndText(std::int32_t Score) { return TfrmStackle::tr("Game Complete, You Scored (%n)", nullptr, Score); }
-
 QFont StatusFont() {
   QFont Font(QStringLiteral("Sans Serif"));
   Font.setStyleHint(QFont::SansSerif);
   Font.setPixelSize(kFontPixelHeight);
   return Font;
 }
+
+// The status texts and the end-of-game message, in the user's language. The
+// English texts say "Minutes" whatever the count.
+QString ScoreText(std::int32_t Score) { return TfrmStackle::tr("Score = %1").arg(Score); }
+QString StartMinutesText() { return TfrmStackle::tr("%n Minutes", nullptr, 0); }
+QString MinutesPlayingText(std::int32_t Minutes) { return TfrmStackle::tr("%n Minutes Playing", nullptr, Minutes); }
+QString GameEndText(std::int32_t Score) { return TfrmStackle::tr("Game Complete, You Scored (%n)", nullptr, Score); }
 
 }  // namespace
 

@@ -13,9 +13,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -574,17 +576,18 @@ protected:
     QCoreApplication::removeTranslator(&Translator);
   }
 
-  // The end-of-game message as its box shows it.
-  QString GameEndMessage() {
-    QString Text;
-    QTimer::singleShot(0, Form.get(), [&Text] {
+  // Ends the game and looks at the box that tells the score, then closes it.
+  void LookAtGameEnd(const std::function<void(QMessageBox& Box)>& Look) {
+    bool Shown = false;
+    QTimer::singleShot(0, Form.get(), [&Look, &Shown] {
       auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(Box, nullptr);
-      Text = Box->text();
+      Shown = true;
+      Look(*Box);
       Box->button(QMessageBox::Cancel)->click();
     });
     Form->Stackle1GameEnd(Form.get());
-    return Text;
+    EXPECT_TRUE(Shown);
   }
 
   // Every text of the window, in the order a game shows them.
@@ -597,7 +600,7 @@ protected:
     EXPECT_EQ(Form->td->text(), QString::fromUtf8(Texts.TwoMinutes));
     Form->Stackle1LineFull(Form.get(), 2);
     EXPECT_EQ(Form->st->text(), QString::fromUtf8(Texts.Score));
-    EXPECT_EQ(GameEndMessage(), QString::fromUtf8(Texts.GameEnd));
+    LookAtGameEnd([&Texts](QMessageBox& Box) { EXPECT_EQ(Box.text(), QString::fromUtf8(Texts.GameEnd)); });
     // A name, the same in every language.
     EXPECT_EQ(Form->windowTitle(), "Plumo");
   }
@@ -612,6 +615,30 @@ TEST_F(Labels, ShowEachLanguage) {
     ASSERT_TRUE(LoadTranslation(Translator, QLocale(QString::fromLatin1(Texts.Language))));
     Open();
     ExpectTexts(Texts);
+    Close();
+  }
+}
+
+// The end-of-game box's buttons in the language of the game's translation,
+// not the system's, where the system has Qt's own translations.
+TEST_F(Labels, BoxButtonsSpeakTheGamesLanguage) {
+  const struct {
+    const char* Language;
+    const char* Cancel;
+  } Cases[] = {{"en", "Cancel"}, {"de", "Abbrechen"}, {"fr", "Annuler"}, {"es", "Cancelar"}};
+  const QString QtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Language);
+    if (!QFile::exists(QtTranslations + QStringLiteral("/qtbase_%1.qm").arg(Case.Language)))
+      GTEST_SKIP() << "Qt's own translations are not installed";
+    ASSERT_TRUE(LoadTranslation(Translator, QLocale(QString::fromLatin1(Case.Language))));
+    QTranslator QtTranslator;
+    ASSERT_TRUE(LoadQtTranslation(QtTranslator, Translator));
+    QCoreApplication::installTranslator(&QtTranslator);
+    Open();
+    LookAtGameEnd([&Case](QMessageBox& Box) {
+      EXPECT_EQ(Box.button(QMessageBox::Cancel)->text().remove('&'), QString::fromUtf8(Case.Cancel));
+    });
     Close();
   }
 }
