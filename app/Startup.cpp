@@ -6,12 +6,14 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,41 +23,70 @@
 namespace {
 
 constexpr const char* kProgramName = "plumo";
-constexpr const char* kDescription = "A falling-block puzzle game: fit the falling pieces together and fill whole rows.";
+// The translations, embedded: plumo_de.qm and so on.
+constexpr const char* kTranslationsDirectory = ":/i18n";
 
-// The keys as the README, the manual page and the software-centre text list them.
+// The texts of --help; the translations give them in the user's language.
+constexpr const char* kContext = "CommandLine";
+constexpr const char* kUsage = QT_TRANSLATE_NOOP("CommandLine", "Usage: %1 [--help | --version]");
+constexpr const char* kDescription = QT_TRANSLATE_NOOP(
+    "CommandLine", "A falling-block puzzle game: fit the falling pieces together and fill whole rows.");
+constexpr const char* kOptionsHeading = QT_TRANSLATE_NOOP("CommandLine", "Options:");
+constexpr const char* kHelpDoes = QT_TRANSLATE_NOOP("CommandLine", "show this help, with the keys, and exit");
+constexpr const char* kVersionDoes = QT_TRANSLATE_NOOP("CommandLine", "show the version and exit");
+constexpr const char* kKeysHeading = QT_TRANSLATE_NOOP("CommandLine", "Keys:");
+
+// The keys as the README, the manual page and the software-centre text list
+// them. The letters are the keys whatever the language.
 constexpr struct {
   const char* Key;
   const char* Does;
 } kKeys[] = {
-    {"Left, Right", "move the piece one column"},
-    {"Up", "turn the piece a quarter turn clockwise"},
-    {"Down", "drop the piece to the lowest free place (it can still be moved until the next tick)"},
-    {"End", "two steps down"},
-    {"Home", "four steps down"},
-    {"Page Up", "fall faster (the tick is 40 ms shorter)"},
-    {"Page Down", "fall slower (40 ms longer, up to one second)"},
-    {"P", "pause, and continue"},
-    {"N", "new game"},
-    {"G", "grid dots on or off"},
-    {"B", "a beep on every tick, on or off"},
-    {"E", "end the program"},
+    {QT_TRANSLATE_NOOP("CommandLine", "Left, Right"), QT_TRANSLATE_NOOP("CommandLine", "move the piece one column")},
+    {QT_TRANSLATE_NOOP("CommandLine", "Up"),
+     QT_TRANSLATE_NOOP("CommandLine", "turn the piece a quarter turn clockwise")},
+    {QT_TRANSLATE_NOOP("CommandLine", "Down"),
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "drop the piece to the lowest free place (it can still be moved until the next tick)")},
+    {QT_TRANSLATE_NOOP("CommandLine", "End"), QT_TRANSLATE_NOOP("CommandLine", "two steps down")},
+    {QT_TRANSLATE_NOOP("CommandLine", "Home"), QT_TRANSLATE_NOOP("CommandLine", "four steps down")},
+    {QT_TRANSLATE_NOOP("CommandLine", "Page Up"),
+     QT_TRANSLATE_NOOP("CommandLine", "fall faster (the tick is 40 ms shorter)")},
+    {QT_TRANSLATE_NOOP("CommandLine", "Page Down"),
+     QT_TRANSLATE_NOOP("CommandLine", "fall slower (40 ms longer, up to one second)")},
+    {"P", QT_TRANSLATE_NOOP("CommandLine", "pause, and continue")},
+    {"N", QT_TRANSLATE_NOOP("CommandLine", "new game")},
+    {"G", QT_TRANSLATE_NOOP("CommandLine", "grid dots on or off")},
+    {"B", QT_TRANSLATE_NOOP("CommandLine", "a beep on every tick, on or off")},
+    {"E", QT_TRANSLATE_NOOP("CommandLine", "end the program")},
 };
-constexpr const char* kKeysNote =
+constexpr const char* kKeysNote = QT_TRANSLATE_NOOP("CommandLine",
     "Shift, Ctrl and Alt make no difference. During the pause the arrows, Home and End do nothing; "
-    "the other keys work.";
+    "the other keys work.");
+// The least width of the first column; longer key names widen it.
 constexpr int kKeyColumn = 16;
 
-QString HelpText(const QCommandLineOption& Help, const QCommandLineOption& Version) {
-  QString Text = QStringLiteral("Usage: %1 [--help | --version]\n%2\n\nOptions:\n").arg(kProgramName, kDescription);
+// The command line is read before there is an application to install the
+// translation in: the translation is asked directly.
+QString Translated(const QTranslator* Translator, const char* Text) {
+  const QString Translation = Translator ? Translator->translate(kContext, Text) : QString();
+  return Translation.isEmpty() ? QString::fromUtf8(Text) : Translation;
+}
+
+QString HelpText(const QTranslator* Translator, const QCommandLineOption& Help, const QCommandLineOption& Version) {
+  const auto Tr = [Translator](const char* Text) { return Translated(Translator, Text); };
+  int Column = kKeyColumn;
+  for (const auto& Key : kKeys) Column = std::max(Column, static_cast<int>(Tr(Key.Key).size()) + 1);
+  QString Text =
+      Tr(kUsage).arg(kProgramName) + QStringLiteral("\n%1\n\n%2\n").arg(Tr(kDescription), Tr(kOptionsHeading));
   for (const QCommandLineOption* Option : {&Help, &Version}) {
     const QStringList Names = Option->names();
     const QString Synopsis = QStringLiteral("-%1, --%2").arg(Names.at(0), Names.at(1));
-    Text += QStringLiteral("  %1%2\n").arg(Synopsis, -kKeyColumn).arg(Option->description());
+    Text += QStringLiteral("  %1%2\n").arg(Synopsis, -Column).arg(Option->description());
   }
-  Text += QStringLiteral("\nKeys:\n");
-  for (const auto& Key : kKeys) Text += QStringLiteral("  %1%2\n").arg(QString::fromUtf8(Key.Key), -kKeyColumn).arg(Key.Does);
-  Text += QStringLiteral("\n%1\n").arg(kKeysNote);
+  Text += QStringLiteral("\n%1\n").arg(Tr(kKeysHeading));
+  for (const auto& Key : kKeys) Text += QStringLiteral("  %1%2\n").arg(Tr(Key.Key), -Column).arg(Tr(Key.Does));
+  Text += QStringLiteral("\n%1\n").arg(Tr(kKeysNote));
   return Text;
 }
 
@@ -91,11 +122,21 @@ extern "C" void OnTerminationSignal(int) {
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const QStringList& Arguments) {
-  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("show this help, with the keys, and exit"));
+bool LoadTranslation(QTranslator& Translator, const QLocale& Locale) {
+  return Translator.load(Locale, QString::fromLatin1(kProgramName), QStringLiteral("_"),
+                         QString::fromLatin1(kTranslationsDirectory));
+}
+
+bool LoadQtTranslation(QTranslator& QtTranslator, const QTranslator& Translator) {
+  return !Translator.language().isEmpty() &&
+         QtTranslator.load(QStringLiteral("qtbase_") + Translator.language(),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+TCommandLine ParseCommandLine(const QStringList& Arguments, const QTranslator* Translator) {
+  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")}, Translated(Translator, kHelpDoes));
   const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("show the version and exit"));
+                                   Translated(Translator, kVersionDoes));
   QCommandLineParser Parser;
   Parser.addOptions({Help, Version});
   TCommandLine Result;
@@ -107,7 +148,7 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
               QStringLiteral("%1: unexpected argument '%2'\n").arg(kProgramName, Parser.positionalArguments().first()) +
                   Hint};
   } else if (Parser.isSet(Help)) {
-    Result = {false, 0, HelpText(Help, Version), {}};
+    Result = {false, 0, HelpText(Translator, Help, Version), {}};
   } else if (Parser.isSet(Version)) {
     Result = {false, 0, QStringLiteral("%1 %2\n").arg(kProgramName, PLUMO_VERSION), {}};
   }

@@ -2,14 +2,27 @@
 // Around the game: the command line, the display, and ending on a signal.
 // Nothing here changes the game itself.
 
+#include <QLocale>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 // Exit statuses besides 0.
 inline constexpr int kExitNoDisplay = 1;
 inline constexpr int kExitNoOutput = 1;
 inline constexpr int kExitUsage = 2;
+
+// Loads the game's translation for the first of the locale's languages that
+// has one; the system locale follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
+// English, the texts' own language, has an empty one, so that a later
+// language in the list does not take its place. False when no language has
+// one: the texts then stay English.
+bool LoadTranslation(QTranslator& Translator, const QLocale& Locale = QLocale::system());
+
+// Loads Qt's own texts (the message box's buttons) in the language of the
+// game's loaded translation, where the system has them.
+bool LoadQtTranslation(QTranslator& QtTranslator, const QTranslator& Translator);
 
 // What the command line asks for.
 struct TCommandLine {
@@ -20,8 +33,9 @@ struct TCommandLine {
 };
 
 // Reads the program's arguments, the first being the program's name. Only
-// --help and --version are known; anything else is an error.
-TCommandLine ParseCommandLine(const QStringList& Arguments);
+// --help and --version are known; anything else is an error. The help is in
+// the translation's language, English without one; errors are English.
+TCommandLine ParseCommandLine(const QStringList& Arguments, const QTranslator* Translator = nullptr);
 
 // Prints what the command line asked for and returns the exit status. Output
 // that could not be written whole, flushed and closed is an error, told in

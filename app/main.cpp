@@ -6,6 +6,7 @@
 #include "uMain.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <memory>
 
@@ -26,12 +27,18 @@ QStringList Arguments(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const TCommandLine Command = ParseCommandLine(Arguments(argc, argv)); !Command.Play)
+  // The texts in the user's language, the command line's too.
+  QTranslator Translator;
+  LoadTranslation(Translator);
+  if (const TCommandLine Command = ParseCommandLine(Arguments(argc, argv), &Translator); !Command.Play)
     return PrintCommandLine(Command);
 
   WatchApplicationStart();
   QApplication App(argc, argv);
   ApplicationStarted();
+  QCoreApplication::installTranslator(&Translator);
+  QTranslator QtTranslator;
+  if (LoadQtTranslation(QtTranslator, Translator)) QCoreApplication::installTranslator(&QtTranslator);
   // The program ends when Application.Run() returns, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
   // The desktop entry's id and the name that mixers show for the sounds.

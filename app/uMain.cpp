@@ -91,6 +91,13 @@ QFont StatusFont() {
   return Font;
 }
 
+// The status texts and the end-of-game message, in the user's language. The
+// English texts say "Minutes" whatever the count.
+QString ScoreText(std::int32_t Score) { return TfrmStackle::tr("Score = %1").arg(Score); }
+QString StartMinutesText() { return TfrmStackle::tr("%n Minutes", nullptr, 0); }
+QString MinutesPlayingText(std::int32_t Minutes) { return TfrmStackle::tr("%n Minutes Playing", nullptr, Minutes); }
+QString GameEndText(std::int32_t Score) { return TfrmStackle::tr("Game Complete, You Scored (%n)", nullptr, Score); }
+
 }  // namespace
 
 std::string ProgramDirectory(const std::string& ExeName) {
@@ -152,14 +159,14 @@ void TfrmStackle::ApplyStoredSettings() {
   const struct {
     TStaticText* Text;
     std::int32_t Left;
-    const char* Caption;
-  } StatusTexts[] = {{st, kScoreLeft, "Score = 0"}, {td, kMinutesLeft, "0 Minutes"}};
+    QString Caption;
+  } StatusTexts[] = {{st, kScoreLeft, ScoreText(0)}, {td, kMinutesLeft, StartMinutesText()}};
   for (const auto& Status : StatusTexts) {
     Status.Text->SetBounds(Status.Left, kTextTop, kTextWidth, kTextHeight);
     Status.Text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Status.Text->SetColor(clBlack);
     Status.Text->SetFontColor(clLime);
-    Status.Text->SetCaption(Status.Caption);
+    Status.Text->setText(Status.Caption);
   }
 
   Timer1 = new TTimer(this);
@@ -190,12 +197,12 @@ void TfrmStackle::Timer1Timer(QObject*) {
 void TfrmStackle::tmrGametimer(QObject*) {
   if (Timer1->Interval() > 1) Timer1->SetInterval(Faster(Timer1->Interval()));
   ++Minutes;
-  td->SetCaption(std::to_string(Minutes) + " Minutes Playing");
+  td->setText(MinutesPlayingText(Minutes));
 }
 
 void TfrmStackle::Stackle1LineFull(QObject*, std::int32_t Lines) {
   Score += Lines * Lines * kPointsPerRowSquared;
-  st->SetCaption("Score = " + std::to_string(Score));
+  st->setText(ScoreText(Score));
   wave->Play(AppDir + kLineDoneWave);
 }
 
@@ -204,7 +211,7 @@ void TfrmStackle::Stackle1GameEnd(QObject*) {
   Stackle1->StopGame();
   // The box runs its own event loop: drop ticks go on settling pieces at the
   // top meanwhile, but the game is stopped, so none of them ends it again.
-  Application.MessageBox("Game Complete, You Scored (" + std::to_string(Score) + ")", kTitle, mbOKCancel);
+  Application.MessageBox(GameEndText(Score).toStdString(), kTitle, mbOKCancel);
 }
 
 void TfrmStackle::Stackle1NewPiece(QObject*, std::int32_t) {}
@@ -249,7 +256,7 @@ void TfrmStackle::FormKeyDown(QObject*, std::uint16_t& Key, TShiftState) {
 void TfrmStackle::StartNewGame() {
   Score = 0;
   Minutes = 0;
-  st->SetCaption("Score = 0");
+  st->setText(ScoreText(0));
   Timer1->SetInterval(kStartInterval);
   Stackle1->InitPieces();
   Stackle1->NewGame();

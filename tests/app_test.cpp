@@ -1,9 +1,11 @@
 // The main window in-process: stored settings, scoring, the minute timer,
-// the keys, the pause and the end of a game.
+// the keys, the pause, the end of a game, and the window's texts in each
+// language.
 
 #include <plumo/Application.h>
 #include <plumo/Keys.h>
 #include <plumo/Sound.h>
+#include "Startup.h"
 #include "uMain.h"
 
 #include <QAbstractEventDispatcher>
@@ -11,10 +13,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -22,8 +29,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace plumo;
@@ -516,6 +525,161 @@ TEST_F(Game, GameEndShowsTheScoreWhilePiecesKeepSettling) {
   EXPECT_TRUE(Form->isEnabled());
   EXPECT_FALSE(Form->Stackle1->CanMove(0, 0));
   EXPECT_EQ(Sounds.size(), 1u);
+}
+
+// --- The window's texts in each language ----------------------------------------
+
+constexpr std::int32_t kLastRowPoints = 10;  // one row alone
+
+// The texts as each language shows them; English is the texts' own.
+struct TLanguageTexts {
+  const char* Language;
+  const char* NoScore;
+  const char* NoMinutes;
+  const char* OneMinute;
+  const char* TwoMinutes;
+  const char* Score;     // after two rows at once
+  const char* GameEnd;   // with that score
+};
+const TLanguageTexts kLanguages[] = {
+    {"en", "Score = 0", "0 Minutes", "1 Minutes Playing", "2 Minutes Playing", "Score = 40",
+     "Game Complete, You Scored (40)"},
+    {"de", "Punkte: 0", "0 Minuten", "1 Minute gespielt", "2 Minuten gespielt", "Punkte: 40",
+     "Spiel beendet. Du hast 40 Punkte erzielt."},
+    {"fr", "Score\u00a0: 0", "0 minute", "1 minute de jeu", "2 minutes de jeu", "Score\u00a0: 40",
+     "Partie terminée. Vous avez marqué 40 points."},
+    {"es", "Puntos: 0", "0 minutos", "1 minuto de juego", "2 minutos de juego", "Puntos: 40",
+     "Fin de la partida. Has conseguido 40 puntos."},
+};
+
+// A window built under a translation, as the program builds it.
+class Labels : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Paused = false;
+    Application.OnException = [](const std::string& Message) { ADD_FAILURE() << Message; };
+    OnPlaySound = [](const std::string&) {};
+  }
+  void TearDown() override {
+    Close();
+    Application.OnException = nullptr;
+    OnPlaySound = nullptr;
+  }
+
+  void Open() {
+    QCoreApplication::installTranslator(&Translator);
+    Score = Minutes = 0;
+    Form = std::make_unique<TfrmStackle>();
+  }
+  void Close() {
+    Form.reset();
+    QCoreApplication::removeTranslator(&Translator);
+  }
+
+  // Ends the game and looks at the box that tells the score, then closes it.
+  void LookAtGameEnd(const std::function<void(QMessageBox& Box)>& Look) {
+    bool Shown = false;
+    QTimer::singleShot(0, Form.get(), [&Look, &Shown] {
+      auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(Box, nullptr);
+      Shown = true;
+      Look(*Box);
+      Box->button(QMessageBox::Cancel)->click();
+    });
+    Form->Stackle1GameEnd(Form.get());
+    EXPECT_TRUE(Shown);
+  }
+
+  // Every text of the window, in the order a game shows them.
+  void ExpectTexts(const TLanguageTexts& Texts) {
+    EXPECT_EQ(Form->st->text(), QString::fromUtf8(Texts.NoScore));
+    EXPECT_EQ(Form->td->text(), QString::fromUtf8(Texts.NoMinutes));
+    Form->tmrGametimer(Form->Timer2);
+    EXPECT_EQ(Form->td->text(), QString::fromUtf8(Texts.OneMinute));
+    Form->tmrGametimer(Form->Timer2);
+    EXPECT_EQ(Form->td->text(), QString::fromUtf8(Texts.TwoMinutes));
+    Form->Stackle1LineFull(Form.get(), 2);
+    EXPECT_EQ(Form->st->text(), QString::fromUtf8(Texts.Score));
+    LookAtGameEnd([&Texts](QMessageBox& Box) { EXPECT_EQ(Box.text(), QString::fromUtf8(Texts.GameEnd)); });
+    // A name, the same in every language.
+    EXPECT_EQ(Form->windowTitle(), "Plumo");
+  }
+
+  QTranslator Translator;
+  std::unique_ptr<TfrmStackle> Form;
+};
+
+TEST_F(Labels, ShowEachLanguage) {
+  for (const TLanguageTexts& Texts : kLanguages) {
+    SCOPED_TRACE(Texts.Language);
+    ASSERT_TRUE(LoadTranslation(Translator, QLocale(QString::fromLatin1(Texts.Language))));
+    Open();
+    ExpectTexts(Texts);
+    Close();
+  }
+}
+
+// The end-of-game box's buttons in the language of the game's translation,
+// not the system's, where the system has Qt's own translations.
+TEST_F(Labels, BoxButtonsSpeakTheGamesLanguage) {
+  const struct {
+    const char* Language;
+    const char* Cancel;
+  } Cases[] = {{"en", "Cancel"}, {"de", "Abbrechen"}, {"fr", "Annuler"}, {"es", "Cancelar"}};
+  const QString QtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Language);
+    if (!QFile::exists(QtTranslations + QStringLiteral("/qtbase_%1.qm").arg(Case.Language)))
+      GTEST_SKIP() << "Qt's own translations are not installed";
+    ASSERT_TRUE(LoadTranslation(Translator, QLocale(QString::fromLatin1(Case.Language))));
+    QTranslator QtTranslator;
+    ASSERT_TRUE(LoadQtTranslation(QtTranslator, Translator));
+    QCoreApplication::installTranslator(&QtTranslator);
+    Open();
+    LookAtGameEnd([&Case](QMessageBox& Box) {
+      EXPECT_EQ(Box.button(QMessageBox::Cancel)->text().remove('&'), QString::fromUtf8(Case.Cancel));
+    });
+    Close();
+  }
+}
+
+// The language that the environment names (LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG), loaded as the program loads it; ctest runs this once for each
+// setting, with the language expected in PLUMO_EXPECTED_LANGUAGE.
+TEST_F(Labels, FollowTheUsersLanguage) {
+  const QString Expected = qEnvironmentVariable("PLUMO_EXPECTED_LANGUAGE");
+  if (Expected.isEmpty()) GTEST_SKIP() << "ctest runs this with a language's settings";
+  const auto* Texts = std::find_if(std::begin(kLanguages), std::end(kLanguages),
+                                   [&Expected](const TLanguageTexts& Texts) { return Expected == Texts.Language; });
+  ASSERT_NE(Texts, std::end(kLanguages)) << qPrintable(Expected);
+  LoadTranslation(Translator);
+  Open();
+  ExpectTexts(*Texts);
+}
+
+// The widest texts that a game reaches still fit inside the frames of their
+// labels, in the labels' own font.
+TEST_F(Labels, FitTheirLabelsInEveryLanguage) {
+  constexpr std::int32_t kMostScore = 999999, kMostMinutes = 999;
+  for (const TLanguageTexts& Texts : kLanguages) {
+    SCOPED_TRACE(Texts.Language);
+    ASSERT_TRUE(LoadTranslation(Translator, QLocale(QString::fromLatin1(Texts.Language))));
+    Open();
+    std::vector<std::pair<const QLabel*, QString>> Shown = {{Form->st, Form->st->text()},
+                                                            {Form->td, Form->td->text()}};
+    Score = kMostScore - kLastRowPoints;
+    Form->Stackle1LineFull(Form.get(), 1);
+    Minutes = kMostMinutes - 1;
+    Form->tmrGametimer(Form->Timer2);
+    Shown.insert(Shown.end(), {{Form->st, Form->st->text()}, {Form->td, Form->td->text()}});
+    EXPECT_TRUE(Shown[2].second.contains(QString::number(kMostScore))) << qPrintable(Shown[2].second);
+    EXPECT_TRUE(Shown[3].second.contains(QString::number(kMostMinutes))) << qPrintable(Shown[3].second);
+    for (const auto& [Label, Text] : Shown) {
+      const int Room = Label->contentsRect().width() - 2 * Label->margin();
+      EXPECT_LE(QFontMetrics(Label->font()).horizontalAdvance(Text), Room) << qPrintable(Text);
+    }
+    Close();
+  }
 }
 
 }  // namespace

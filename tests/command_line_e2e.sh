@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program without a display: --help, --version and bad arguments
 # answer without one; starting the game without a usable display prints one
-# line and exits with status 1. The keys that --help lists are those of the
-# README, the manual page and the metainfo, word for word.
+# line and exits with status 1. --help speaks the user's language. The keys
+# that the English --help lists are those of the README, the manual page and
+# the metainfo, word for word.
 #   command_line_e2e.sh PLUMO VERSION README MAN_PAGE METAINFO
 set -euo pipefail
 
@@ -13,6 +14,8 @@ man_page=$4
 metainfo=$5
 
 readonly run_timeout=30  # seconds; the program must not hang on any of these
+# English, the program's own language, unless a case names another.
+unset LANGUAGE LC_ALL LC_MESSAGES LANG
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/plumo-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -48,6 +51,27 @@ run "--help" 0 -- --help
 cp "$work/out" "$work/help"
 grep -q '^Usage: plumo' "$work/help" || fail "--help has no usage line"
 grep -q -- '--version' "$work/help" || fail "--help does not list --version"
+
+# --help in the language that the environment names, also where that locale
+# is not installed here; the English help above where it names English first,
+# or only languages that the game does not have.
+declare -A usage=(
+  [de]="Aufruf: plumo [--help | --version]"
+  [fr]=$'Utilisation\xc2\xa0: plumo [--help | --version]'
+  [es]="Uso: plumo [--help | --version]"
+  [en]="Usage: plumo [--help | --version]"
+)
+for case in "de LANGUAGE=de" "de LC_ALL=de_DE.UTF-8" "de LANGUAGE=it:de" \
+            "fr LANGUAGE=fr" "fr LC_ALL=fr_FR.UTF-8" "fr LC_MESSAGES=fr_BE.UTF-8" \
+            "es LANGUAGE=es" "es LC_ALL=es_ES.UTF-8" "es LANG=es_MX.UTF-8" \
+            "en LANGUAGE=en" "en LC_ALL=C" "en LANGUAGE=en_GB:de" "en LANG=it_IT.UTF-8"; do
+  language=${case%% *} setting=${case#* }
+  run "--help with $setting" 0 "$setting" -- --help
+  [[ $(head -n 1 "$work/out") == "${usage[$language]}" ]] ||
+    fail "--help with $setting begins '$(head -n 1 "$work/out")', not '${usage[$language]}'"
+  [[ $language != en ]] || cmp -s "$work/out" "$work/help" || fail "--help with $setting: not the English help"
+  [[ ! -s "$work/err" ]] || fail "--help with $setting wrote to standard error: $(cat "$work/err")"
+done
 
 # Output that cannot be written is an error: one line on standard error, with
 # the reason, and status 1. The sinks: a full device, a closed standard

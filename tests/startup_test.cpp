@@ -1,5 +1,6 @@
-// Around the game in-process: the command line, the no-display line, the
-// window's icon, and ending the program, also from a signal.
+// Around the game in-process: the command line in each language, the
+// no-display line, the window's icon, and ending the program, also from a
+// signal.
 // Ending is for good in a process (the application's loops quit), so each
 // test that ends it runs in a process of its own, as ctest runs them.
 
@@ -11,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -57,6 +60,55 @@ TEST(CommandLine, OnlyHelpAndVersionAreKnown) {
     EXPECT_TRUE(Command.Error.contains(QString::fromUtf8(Case.Error))) << qPrintable(Command.Error);
     EXPECT_EQ(Command.Output.isEmpty(), *Case.Output == 0);
     EXPECT_EQ(Command.Error.isEmpty(), *Case.Error == 0);
+  }
+}
+
+// --help in each language: every line of it translated, the options and
+// keys one table whose first column is as wide as the longest key name
+// needs. The errors stay English.
+TEST(CommandLine, HelpInEachLanguage) {
+  const struct {
+    const char* Language;
+    const char* Usage;  // the first line
+    const char* Key;    // a line of the keys
+  } Cases[] = {
+      {"de", "Aufruf: plumo [--help | --version]", "  Links, Rechts   das Teil um eine Spalte verschieben"},
+      {"fr", "Utilisation\u00a0: plumo [--help | --version]",
+       "  Page préc.      tomber plus vite (le tic dure 40 ms de moins)"},
+      {"es", "Uso: plumo [--help | --version]", "  Izquierda, Derecha mover la pieza una columna"},
+  };
+  constexpr int kTableRows = 2 + 12;  // the options, the keys
+  const QStringList Help = {"plumo", "--help"}, Bad = {"plumo", "level-9"};
+  const QStringList English = ParseCommandLine(Help).Output.split('\n');
+  const QString EnglishError = ParseCommandLine(Bad).Error;
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Language);
+    QTranslator Translator;
+    ASSERT_TRUE(LoadTranslation(Translator, QLocale(QString::fromLatin1(Case.Language))));
+    const QString Output = ParseCommandLine(Help, &Translator).Output;
+    const QStringList Lines = Output.split('\n');
+    ASSERT_EQ(Lines.size(), English.size()) << qPrintable(Output);
+    EXPECT_EQ(Lines.first(), QString::fromUtf8(Case.Usage));
+    EXPECT_TRUE(Lines.contains(QString::fromUtf8(Case.Key))) << qPrintable(Output);
+    // The column where the text of the first row starts, after the option's
+    // names; every row's text starts there, after a space.
+    const QString FirstRow = QStringLiteral("  -h, --help");
+    ASSERT_TRUE(Lines.at(4).startsWith(FirstRow)) << qPrintable(Lines.at(4));
+    const int Column = Lines.at(4).indexOf(QRegularExpression(QStringLiteral("[^ ]")), FirstRow.size());
+    int Rows = 0;
+    for (int Line = 0; Line < Lines.size(); ++Line) {
+      const QString& Text = Lines[Line];
+      EXPECT_EQ(Text.isEmpty(), English[Line].isEmpty()) << Line;
+      if (!Text.isEmpty()) {
+        EXPECT_NE(Text, English[Line]);
+      }
+      if (!Text.startsWith(QStringLiteral("  "))) continue;
+      ++Rows;
+      ASSERT_GT(Text.size(), Column) << qPrintable(Text);
+      EXPECT_TRUE(Text.at(Column - 1) == ' ' && Text.at(Column) != ' ') << qPrintable(Text);
+    }
+    EXPECT_EQ(Rows, kTableRows);
+    EXPECT_EQ(ParseCommandLine(Bad, &Translator).Error, EnglishError);
   }
 }
 

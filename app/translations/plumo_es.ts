@@ -1,0 +1,139 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [--help | --version]</source>
+        <translation>Uso: %1 [--help | --version]</translation>
+    </message>
+    <message>
+        <source>A falling-block puzzle game: fit the falling pieces together and fill whole rows.</source>
+        <translation>Un rompecabezas de bloques que caen: encaja las piezas que caen y completa filas enteras.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opciones:</translation>
+    </message>
+    <message>
+        <source>show this help, with the keys, and exit</source>
+        <translation>mostrar esta ayuda, con las teclas, y salir</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>mostrar la versión y salir</translation>
+    </message>
+    <message>
+        <source>Keys:</source>
+        <translation>Teclas:</translation>
+    </message>
+    <message>
+        <source>Left, Right</source>
+        <translation>Izquierda, Derecha</translation>
+    </message>
+    <message>
+        <source>move the piece one column</source>
+        <translation>mover la pieza una columna</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Arriba</translation>
+    </message>
+    <message>
+        <source>turn the piece a quarter turn clockwise</source>
+        <translation>girar la pieza un cuarto de vuelta en sentido horario</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Abajo</translation>
+    </message>
+    <message>
+        <source>drop the piece to the lowest free place (it can still be moved until the next tick)</source>
+        <translation>dejar caer la pieza hasta el lugar libre más bajo (aún se puede mover hasta el siguiente tic)</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>two steps down</source>
+        <translation>dos pasos hacia abajo</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>four steps down</source>
+        <translation>cuatro pasos hacia abajo</translation>
+    </message>
+    <message>
+        <source>Page Up</source>
+        <translation>Re Pág</translation>
+    </message>
+    <message>
+        <source>fall faster (the tick is 40 ms shorter)</source>
+        <translation>caer más rápido (el tic dura 40 ms menos)</translation>
+    </message>
+    <message>
+        <source>Page Down</source>
+        <translation>Av Pág</translation>
+    </message>
+    <message>
+        <source>fall slower (40 ms longer, up to one second)</source>
+        <translation>caer más despacio (40 ms más, hasta un segundo)</translation>
+    </message>
+    <message>
+        <source>pause, and continue</source>
+        <translation>pausar y continuar</translation>
+    </message>
+    <message>
+        <source>new game</source>
+        <translation>partida nueva</translation>
+    </message>
+    <message>
+        <source>grid dots on or off</source>
+        <translation>mostrar u ocultar los puntos de la cuadrícula</translation>
+    </message>
+    <message>
+        <source>a beep on every tick, on or off</source>
+        <translation>activar o desactivar un pitido en cada tic</translation>
+    </message>
+    <message>
+        <source>end the program</source>
+        <translation>salir del programa</translation>
+    </message>
+    <message>
+        <source>Shift, Ctrl and Alt make no difference. During the pause the arrows, Home and End do nothing; the other keys work.</source>
+        <translation>Mayús, Ctrl y Alt no cambian nada. Durante la pausa, las flechas, Inicio y Fin no hacen nada; las demás teclas funcionan.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmStackle</name>
+    <message>
+        <source>Score = %1</source>
+        <translation>Puntos: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Minutes</source>
+        <translation>
+            <numerusform>%n minuto</numerusform>
+            <numerusform>%n minutos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Minutes Playing</source>
+        <translation>
+            <numerusform>%n minuto de juego</numerusform>
+            <numerusform>%n minutos de juego</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Game Complete, You Scored (%n)</source>
+        <translation>
+            <numerusform>Fin de la partida. Has conseguido %n punto.</numerusform>
+            <numerusform>Fin de la partida. Has conseguido %n puntos.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,139 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [--help | --version]</source>
+        <translation>Utilisation&#xa0;: %1 [--help | --version]</translation>
+    </message>
+    <message>
+        <source>A falling-block puzzle game: fit the falling pieces together and fill whole rows.</source>
+        <translation>Un jeu de réflexion à blocs qui tombent&#xa0;: assemblez les pièces qui tombent et complétez des lignes entières.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options&#xa0;:</translation>
+    </message>
+    <message>
+        <source>show this help, with the keys, and exit</source>
+        <translation>afficher cette aide, avec les touches, et quitter</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>afficher la version et quitter</translation>
+    </message>
+    <message>
+        <source>Keys:</source>
+        <translation>Touches&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Left, Right</source>
+        <translation>Gauche, Droite</translation>
+    </message>
+    <message>
+        <source>move the piece one column</source>
+        <translation>déplacer la pièce d’une colonne</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>turn the piece a quarter turn clockwise</source>
+        <translation>tourner la pièce d’un quart de tour dans le sens horaire</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>drop the piece to the lowest free place (it can still be moved until the next tick)</source>
+        <translation>faire tomber la pièce à la place libre la plus basse (on peut encore la déplacer jusqu’au tic suivant)</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>two steps down</source>
+        <translation>deux pas vers le bas</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Origine</translation>
+    </message>
+    <message>
+        <source>four steps down</source>
+        <translation>quatre pas vers le bas</translation>
+    </message>
+    <message>
+        <source>Page Up</source>
+        <translation>Page préc.</translation>
+    </message>
+    <message>
+        <source>fall faster (the tick is 40 ms shorter)</source>
+        <translation>tomber plus vite (le tic dure 40 ms de moins)</translation>
+    </message>
+    <message>
+        <source>Page Down</source>
+        <translation>Page suiv.</translation>
+    </message>
+    <message>
+        <source>fall slower (40 ms longer, up to one second)</source>
+        <translation>tomber plus lentement (40 ms de plus, jusqu’à une seconde)</translation>
+    </message>
+    <message>
+        <source>pause, and continue</source>
+        <translation>mettre en pause, et reprendre</translation>
+    </message>
+    <message>
+        <source>new game</source>
+        <translation>nouvelle partie</translation>
+    </message>
+    <message>
+        <source>grid dots on or off</source>
+        <translation>afficher ou masquer les points de la grille</translation>
+    </message>
+    <message>
+        <source>a beep on every tick, on or off</source>
+        <translation>activer ou couper le bip à chaque tic</translation>
+    </message>
+    <message>
+        <source>end the program</source>
+        <translation>quitter le programme</translation>
+    </message>
+    <message>
+        <source>Shift, Ctrl and Alt make no difference. During the pause the arrows, Home and End do nothing; the other keys work.</source>
+        <translation>Maj, Ctrl et Alt ne changent rien. Pendant la pause, les flèches, Origine et Fin sont sans effet&#xa0;; les autres touches fonctionnent.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmStackle</name>
+    <message>
+        <source>Score = %1</source>
+        <translation>Score&#xa0;: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Minutes</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Minutes Playing</source>
+        <translation>
+            <numerusform>%n minute de jeu</numerusform>
+            <numerusform>%n minutes de jeu</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Game Complete, You Scored (%n)</source>
+        <translation>
+            <numerusform>Partie terminée. Vous avez marqué %n point.</numerusform>
+            <numerusform>Partie terminée. Vous avez marqué %n points.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
