@@ -132,6 +132,9 @@ macro(plumo_package)
   # platform plugin for Wayland desktops, and the audio output module.
   set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS qt6-wayland)
   set(CPACK_COMPONENT_GAME_DEPENDS audio)
+  # Qt's own texts (the buttons of the end-of-game message) in the game's
+  # languages.
+  set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS qt6-translations-l10n)
   # Each package's description starts with its own synopsis.
   set(CPACK_DEBIAN_GAME_DESCRIPTION "falling-block puzzle game
 Pieces built of square cells enter at the top of a well of 24 columns by 32
