@@ -347,25 +347,27 @@ protected:
 
   /// \name The board's state, for a face
   /** @{ */
-  std::array<std::array<std::int32_t, kBoardRows>, kBoardColumns> FBoard{};  ///< [column - 1][row - 1]: 0 empty, else a settled kind's index + 1
+  /// The board's cells, [column - 1][row - 1]: 0 when empty, otherwise the
+  /// settled kind's index + 1.
+  std::array<std::array<std::int32_t, kBoardRows>, kBoardColumns> FBoard{};
   /// The column of the current piece's cell (1,1); FPieceY is its row.
   std::int32_t FPieceX = 0, FPieceY = 0;  ///< The row of the current piece's cell (1,1).
   bool FRunning = false;                  ///< A game is in progress.
   std::int32_t FNextIndex = -1;           ///< The kind drawn ahead; -1 when none is.
-  std::unique_ptr<TPiece> FCurrent;  ///< absent until the first SelectPiece
-  std::int32_t FCurrentIndex = 0;    ///< The current piece's kind.
+  std::unique_ptr<TPiece> FCurrent;       ///< The current piece; absent until the first SelectPiece.
+  std::int32_t FCurrentIndex = 0;         ///< The current piece's kind.
 
-  const TStringList FDefaultPieces;                  ///< The seven built-in definitions.
-  TStringList FPieces;                               ///< Pieces.
-  std::optional<std::vector<TPiece>> FPieceList;  ///< absent until the first InitPieces
-  TColor FColor = clBlack;                        ///< Color.
-  TColor FGridColor = clWhite;                    ///< GridColor.
-  std::uint8_t FBlockSize = 16;                   ///< BlockSize.
-  std::uint8_t FRows = 20;                        ///< Rows.
-  std::uint8_t FColumns = 9;                      ///< Columns.
-  bool FDrawGrid = false;                         ///< DrawGrid.
+  const TStringList FDefaultPieces;               ///< The seven built-in definitions.
+  TStringList FPieces;                            ///< Holds Pieces.
+  std::optional<std::vector<TPiece>> FPieceList;  ///< The loaded kinds; absent until the first InitPieces.
+  TColor FColor = clBlack;                        ///< Holds Color.
+  TColor FGridColor = clWhite;                    ///< Holds GridColor.
+  std::uint8_t FBlockSize = 16;                   ///< Holds BlockSize.
+  std::uint8_t FRows = 20;                        ///< Holds Rows.
+  std::uint8_t FColumns = 9;                      ///< Holds Columns.
+  bool FDrawGrid = false;                         ///< Holds DrawGrid.
   TRandomGenerator FRandom;                       ///< This board's own generator.
-  std::optional<std::uint64_t> FFixedSeed;        ///< FixedSeed.
+  std::optional<std::uint64_t> FFixedSeed;        ///< Holds FixedSeed.
   /** @} */
 
 private:
