@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps deps-game build package uninstall test-asan fuzz-build fuzz bench
+.PHONY: run test deps deps-game build docs package uninstall test-asan fuzz-build fuzz bench
 
 # `make test` fuzzes each target for FUZZ_RUNS executions; `make fuzz` for
 # FUZZ_SECONDS each, or only FUZZ_TARGET (board or wave).
@@ -28,6 +28,13 @@ run: deps-game
 build: deps
 	$(call configure,default)
 	@cmake --build --preset default -j $(JOBS)
+
+# The reference manual of the public headers: build/docs/html and the Qt help
+# file build/docs/plumo.qch. Any warning of Doxygen fails it.
+docs: deps
+	$(call configure,default)
+	@cmake --build --preset default --target docs
+	@echo "The manual: build/docs/html/index.html and build/docs/plumo.qch"
 
 # The game's .deb, built in a tree of its own that installs to /usr.
 package: deps

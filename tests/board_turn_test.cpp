@@ -187,7 +187,7 @@ TEST(TurnCycle, FixedSeedReplaysEveryGame) {
 // A kind one row high enters inside the well, so a full well shows only as
 // a new piece standing on settled cells: its landing ends the game too.
 TEST(TurnCycle, FullWellEndsTheGameForKindsOneRowHigh) {
-  for (const std::string& Kind : {"Dot;clRed;1;1", "Bar;clRed;3;000111"}) {
+  for (const std::string Kind : {"Dot;clRed;1;1", "Bar;clRed;3;000111"}) {
     SCOPED_TRACE(Kind);
     Probe Board;
     Board.SetRows(6);
@@ -199,7 +199,9 @@ TEST(TurnCycle, FullWellEndsTheGameForKindsOneRowHigh) {
       ++Steps;
       const bool Stuck = !Board.CanMove(0, 1);
       const std::int32_t Result = Board.MoveDown();
-      if (Stuck) EXPECT_EQ(Result, Board.FRunning ? 0 : -1);
+      if (Stuck) {
+        EXPECT_EQ(Result, Board.FRunning ? 0 : -1);
+      }
     }
     EXPECT_FALSE(Board.FRunning);
     EXPECT_EQ(Ends, 1);
@@ -236,7 +238,9 @@ TEST(TurnCycle, BuiltInKindsEndWhereTheyAlwaysDid) {
         const bool Lands = !Board.CanMove(0, 1);
         const std::int32_t Y = Board.FPieceY;
         const std::int32_t Result = Board.MoveDown();
-        if (Lands) ASSERT_EQ(Result, Y <= 0 ? -1 : 0) << Columns << " x " << Rows << ", seed " << Seed;
+        if (Lands) {
+          ASSERT_EQ(Result, Y <= 0 ? -1 : 0) << Columns << " x " << Rows << ", seed " << Seed;
+        }
       }
       EXPECT_FALSE(Board.FRunning);
       ++Games;

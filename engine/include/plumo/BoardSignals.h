@@ -1,11 +1,14 @@
 #pragma once
-// What both faces of the board do with the engine's news: the signals of
-// each property change, named alike on the widget and on the Qt Quick item.
+/// \file
+/// What both faces of the board do with the engine's news: the signals of
+/// each property change, named alike on the widget and on the Qt Quick item.
 
 #include <plumo/StackleEngine.h>
 
 namespace plumo {
 
+/// Emits Board's `<property>Changed` signal of Property with the property's
+/// value as the face reads it now.
 template <class Face>
 void EmitPropertyChanged(Face& Board, TBoardProperty Property) {
   switch (Property) {

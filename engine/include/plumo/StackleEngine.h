@@ -1,9 +1,10 @@
 #pragma once
-// The board's engine: a well of settled cells, one falling piece, the turn
-// cycle that a host drives with MoveDown and the player's moves, and the
-// drawing of it all onto a canvas. Qt Core and Qt Gui only. A face shows the
-// canvas and turns the engine's news into signals: the widget TZarvoStackle
-// and the Qt Quick item Board.
+/// \file
+/// The board's engine: a well of settled cells, one falling piece, the turn
+/// cycle that a host drives with MoveDown and the player's moves, and the
+/// drawing of it all onto a canvas. Qt Core and Qt Gui only. A face shows the
+/// canvas and turns the engine's news into signals: the widget TZarvoStackle
+/// and the Qt Quick item Board.
 
 #include <plumo/Canvas.h>
 #include <plumo/Classes.h>
@@ -27,272 +28,347 @@ class QObject;
 
 namespace plumo {
 
-// Handlers of the board's three events. Sender is always the board's face.
+/// \name Handlers of the board's three events
+/// Sender is always the board's face.
+/** @{ */
+/// Rows were removed by one landing; Lines is their number.
 using TOnLineFull = std::function<void(QObject* Sender, std::int32_t Lines)>;
+/// A running game ended.
 using TOnGameEnd = std::function<void(QObject* Sender)>;
+/// A piece of kind Piece, its index among the loaded kinds, was placed.
 using TOnNewPiece = std::function<void(QObject* Sender, std::int32_t Piece)>;
+/** @} */
 
+/// The columns of the board's cells: the most a board can have.
 constexpr std::int32_t kBoardColumns = 30;
+/// The rows of the board's cells: the most a board can have.
 constexpr std::int32_t kBoardRows = 50;
-// Settled cells of a kind that is no longer loaded are drawn in this colour.
+/// Settled cells of a kind that is no longer loaded are drawn in this colour.
 constexpr TColor kUnknownKindColor = clGray;
 
-// The properties that a face announces with a <property>Changed signal.
+/// The properties that a face announces with a `<property>Changed` signal.
 enum class TBoardProperty {
-  Color,
-  GridColor,
-  BlockSize,
-  Rows,
-  Columns,
-  DrawGrid,
-  Pieces,
-  UseDefaultPieces,
-  Running,
-  Seed,
+  Color,             ///< color, colorChanged
+  GridColor,         ///< gridColor, gridColorChanged
+  BlockSize,         ///< blockSize, blockSizeChanged
+  Rows,              ///< rows, rowsChanged
+  Columns,           ///< columns, columnsChanged
+  DrawGrid,          ///< drawGrid, drawGridChanged
+  Pieces,            ///< pieces, piecesChanged
+  UseDefaultPieces,  ///< useDefaultPieces, useDefaultPiecesChanged
+  Running,           ///< running, runningChanged
+  Seed,              ///< seed, seedChanged
 };
 
-// The engine has two surfaces over one state. The first (InitPieces ...
-// OnNewPiece) reports failures by throwing Exception, whose what() is the
-// message for the user. The Qt-style one (color() ... drop()) never throws: it
-// reports a failure through the face's errorOccurred and leaves the board as
-// the failed call left it.
-//
-// Nothing here is ignored while a game runs unless it says so. While a game
-// runs, every move, turn and fall is tested first; without a running game
-// they are all refused, yet MoveDown still settles pieces (see MoveDown).
-//
-// Whatever calls outside code (a handler, a signal) checks afterwards that
-// the board still exists, and stops at once if it was destroyed meanwhile.
+/// The engine has two surfaces over one state. The first (InitPieces ...
+/// OnNewPiece) reports failures by throwing Exception, whose what() is the
+/// message for the user. The Qt-style one (color() ... drop()) never throws: it
+/// reports a failure through the face's errorOccurred and leaves the board as
+/// the failed call left it.
+///
+/// Nothing here is ignored while a game runs unless it says so. While a game
+/// runs, every move, turn and fall is tested first; without a running game
+/// they are all refused, yet MoveDown still settles pieces (see MoveDown).
+///
+/// Whatever calls outside code (a handler, a signal) checks afterwards that
+/// the board still exists, and stops at once if it was destroyed meanwhile.
 class TStackleEngine {
 public:
-  // Not running, an empty board of 9 x 20 cells of 16 pixels, the seven
-  // built-in definitions in Pieces, nothing loaded, no current piece. Draws
-  // nothing. The face gives its control the size boardSize(). Sender is the
-  // face, handed to the handlers.
+  /// Not running, an empty board of 9 x 20 cells of 16 pixels, the seven
+  /// built-in definitions in Pieces, nothing loaded, no current piece. Draws
+  /// nothing. The face gives its control the size boardSize(). Sender is the
+  /// face, handed to the handlers.
   explicit TStackleEngine(QObject* Sender);
+  /// Releases the loaded kinds.
   virtual ~TStackleEngine();
-  TStackleEngine(const TStackleEngine&) = delete;
-  TStackleEngine& operator=(const TStackleEngine&) = delete;
+  TStackleEngine(const TStackleEngine&) = delete;             ///< Not copied: one board, one face.
+  TStackleEngine& operator=(const TStackleEngine&) = delete;  ///< Not copied: one board, one face.
 
-  // --- pieces ---
-  // Loads the kinds from Pieces (from the built-in list when UseDefaultPieces
-  // is set), replacing those loaded; empty lines are skipped. A kind whose
-  // colour equals Color gets a random colour instead. Returns false only when
-  // the old kinds could not be released or a new list made. Throws
-  // "No pieces to initialize." for a list without a non-empty line, and
-  // "Piece <i> defines an empty matrix: "<bits>"." for line i whose shape has
-  // no filled cell; the kinds of the lines before it stay loaded. Also allowed
-  // while a game runs: it neither stops the game nor repaints.
+  /// \name Pieces
+  /** @{ */
+  /// Loads the kinds from Pieces (from the built-in list when UseDefaultPieces
+  /// is set), replacing those loaded; empty lines are skipped. A kind whose
+  /// colour equals Color gets a random colour instead. Returns false only when
+  /// the old kinds could not be released or a new list made. Throws
+  /// "No pieces to initialize." for a list without a non-empty line, and
+  /// `Piece <i> defines an empty matrix: "<bits>".` for line i whose shape has
+  /// no filled cell; the kinds of the lines before it stay loaded. Also allowed
+  /// while a game runs: it neither stops the game nor repaints.
   bool InitPieces();
-  // The number of loaded kinds; 0 before the first InitPieces.
+  /// The number of loaded kinds; 0 before the first InitPieces.
   std::int32_t PieceCount() const;
-  // Makes the current piece a copy of kind Index. Any other index than
-  // 0..PieceCount() - 1 is ignored.
+  /// Makes the current piece a copy of kind Index. Any other index than
+  /// 0..PieceCount() - 1 is ignored.
   void SelectPiece(std::int32_t Index);
+  /** @} */
 
-  // --- turn cycle ---
-  // Seeds the generator (see SetFixedSeed), stops any game, clears and
-  // repaints the board, loads the kinds (InitPieces) and places the first
-  // piece, which shows with the next repaint, move or MoveDown. Throws what
-  // InitPieces throws, and "Piece initialization failure; could not start a
-  // new game." when it returns false; the board is then empty and no game
-  // runs. Also allowed while a game runs: it starts over.
+  /// \name Turn cycle
+  /** @{ */
+  /// Seeds the generator (see SetFixedSeed), stops any game, clears and
+  /// repaints the board, loads the kinds (InitPieces) and places the first
+  /// piece, which shows with the next repaint, move or MoveDown. Throws what
+  /// InitPieces throws, and "Piece initialization failure; could not start a
+  /// new game." when it returns false; the board is then empty and no game
+  /// runs. Also allowed while a game runs: it starts over.
   void NewGame();
-  // Ends the game without OnGameEnd; nothing else. MoveDown still settles the
-  // current piece where it stands and places the next one at the top.
+  /// Ends the game without OnGameEnd; nothing else. MoveDown still settles the
+  /// current piece where it stands and places the next one at the top.
   void StopGame();
-  // Empties all 30 x 50 cells, also those outside the area in play. Draws
-  // nothing.
+  /// Empties all 30 x 50 cells, also those outside the area in play. Draws
+  /// nothing.
   void ClearBoard();
-  // True when the current piece fits shifted by DX columns and DY rows; false
-  // without a running game or a current piece. Cells above the top never block.
+  /// True when the current piece fits shifted by DX columns and DY rows; false
+  /// without a running game or a current piece. Cells above the top never block.
   bool CanMove(std::int32_t DX, std::int32_t DY);
-  // One gravity step. Returns 1 when the piece fell one row. Otherwise it
-  // lands: it is written into the board, full rows go (OnLineFull), the next
-  // piece is placed (OnNewPiece) and the board is repainted; the result is 0,
-  // or -1 when the top row of the piece's square lies above the board or the
-  // piece stands on settled cells (where it was placed), which ends a running
-  // game (OnGameEnd first). Without a running game every step lands, without
-  // OnGameEnd. With no kinds loaded it does nothing and returns 0. What
-  // OnGameEnd or OnNewPiece throws leaves the step at that point (a failing
-  // OnGameEnd leaves the game running and the piece unsettled); what
-  // OnLineFull throws is reported through errorOccurred and the step goes on.
+  /// One gravity step. Returns 1 when the piece fell one row. Otherwise it
+  /// lands: it is written into the board, full rows go (OnLineFull), the next
+  /// piece is placed (OnNewPiece) and the board is repainted; the result is 0,
+  /// or -1 when the top row of the piece's square lies above the board or the
+  /// piece stands on settled cells (where it was placed), which ends a running
+  /// game (OnGameEnd first). Without a running game every step lands, without
+  /// OnGameEnd. With no kinds loaded it does nothing and returns 0. What
+  /// OnGameEnd or OnNewPiece throws leaves the step at that point (a failing
+  /// OnGameEnd leaves the game running and the piece unsettled); what
+  /// OnLineFull throws is reported through errorOccurred and the step goes on.
   std::int32_t MoveDown();
-  // Writes the current piece into the board (cells outside the area in play
-  // are dropped), removes full rows and repaints. Returns false without a
-  // current piece, or when a step failed: the error is reported through
-  // errorOccurred and goes no further.
+  /// Writes the current piece into the board (cells outside the area in play
+  /// are dropped), removes full rows and repaints. Returns false without a
+  /// current piece, or when a step failed: the error is reported through
+  /// errorOccurred and goes no further.
   bool LockPiece();
-  // Removes every full row, moving the rows above down, and reports them all
-  // at once (OnLineFull, then lineFull). Draws nothing. Throws what the
-  // handler throws.
+  /// Removes every full row, moving the rows above down, and reports them all
+  /// at once (OnLineFull, then lineFull). Draws nothing. Throws what the
+  /// handler throws.
   void CheckLines();
-  // Takes the kind drawn ahead when it is loaded (a random one otherwise),
-  // draws the next kind ahead, places the piece at the top, which may overlap
-  // settled cells, and announces it (OnNewPiece, then newPiece). Returns the
-  // current kind's index. Draws nothing. With no kinds loaded it does nothing.
-  // Throws what the handler throws.
+  /// Takes the kind drawn ahead when it is loaded (a random one otherwise),
+  /// draws the next kind ahead, places the piece at the top, which may overlap
+  /// settled cells, and announces it (OnNewPiece, then newPiece). Returns the
+  /// current kind's index. Draws nothing. With no kinds loaded it does nothing.
+  /// Throws what the handler throws.
   std::int32_t NextPiece();
+  /** @} */
 
-  // --- moves: each tests first and draws only the piece's cells ---
-  // True when the piece moved one column; false, and nothing changes, when
-  // blocked or when no game runs.
+  /// \name Moves
+  /// Each tests first and draws only the piece's cells.
+  /** @{ */
+  /// True when the piece moved one column to the left; false, and nothing
+  /// changes, when blocked or when no game runs.
   bool MoveLeft();
+  /// True when the piece moved one column to the right; false, and nothing
+  /// changes, when blocked or when no game runs.
   bool MoveRight();
-  // True when the current piece turned in place would fit. Direction 1 turns
-  // clockwise as drawn, 0 counter-clockwise.
+  /// True when the current piece turned in place would fit. Direction 1 turns
+  /// clockwise as drawn, 0 counter-clockwise.
   bool CanRotate(std::uint8_t Direction);
-  // Turns the piece in place when CanRotate allows it; a blocked turn is not
-  // shifted to fit, it simply does not happen.
+  /// Turns the piece in place when CanRotate allows it; a blocked turn is not
+  /// shifted to fit, it simply does not happen.
   void Rotate(std::uint8_t Direction);
-  // Brings the piece down onto the lowest free position without settling it;
-  // the next MoveDown does that. A piece that cannot fall stays as it is,
-  // except one that stands on settled cells where it was placed, and any
-  // piece when no game runs: it lands one row higher than it stood (see
-  // MoveDown). With no kinds loaded it does nothing. Always returns true.
-  // Throws what MoveDown throws.
+  /// Brings the piece down onto the lowest free position without settling it;
+  /// the next MoveDown does that. A piece that cannot fall stays as it is,
+  /// except one that stands on settled cells where it was placed, and any
+  /// piece when no game runs: it lands one row higher than it stood (see
+  /// MoveDown). With no kinds loaded it does nothing. Always returns true.
+  /// Throws what MoveDown throws.
   bool Drop();
+  /** @} */
 
-  // --- drawing: at once, on the face's canvas ---
-  // Draws the whole board, and the current piece while a game runs.
+  /// \name Drawing
+  /// At once, on the face's canvas.
+  /** @{ */
+  /// Draws the whole board, and the current piece while a game runs.
   virtual void Paint();
-  // Fills the cells of Piece as if its cell (1,1) stood at column X, row Y,
-  // in its colour, or in the board's Color when Erase. Grid lines and dots
-  // are left alone; the board's cells are not read. A null Piece is ignored.
+  /// Fills the cells of Piece as if its cell (1,1) stood at column X, row Y,
+  /// in its colour, or in the board's Color when Erase. Grid lines and dots
+  /// are left alone; the board's cells are not read. A null Piece is ignored.
   void PaintPiece(TCanvas& Canvas, std::int32_t X, std::int32_t Y, const TPiece* Piece, bool Erase);
+  /// Fills the current piece's cells at column X, row Y (see PaintPiece).
   void DrawPiece(std::int32_t X, std::int32_t Y);
+  /// Fills the current piece's cells at column X, row Y in the board's Color.
   void ErasePiece(std::int32_t X, std::int32_t Y);
-  // Releases the loaded kinds: PieceCount() is 0 until the next InitPieces.
+  /// Releases the loaded kinds: PieceCount() is 0 until the next InitPieces.
   void FreePieces();
+  /** @} */
 
-  // --- randomness: kinds and replaced colours come from this board's own generator ---
-  // When set, NewGame seeds this board's generator with Seed instead of the
-  // clock and forgets the kind drawn ahead, so every game on this board plays
-  // the same kinds, the first game and every later one.
+  /// \name Randomness
+  /// Kinds and replaced colours come from this board's own generator.
+  /** @{ */
+  /// When set, NewGame seeds this board's generator with Seed instead of the
+  /// clock and forgets the kind drawn ahead, so every game on this board plays
+  /// the same kinds, the first game and every later one.
   void SetFixedSeed(std::optional<std::uint64_t> Seed);
+  /// The seed that SetFixedSeed set; empty when every game is seeded from the
+  /// clock.
   std::optional<std::uint64_t> FixedSeed() const { return FFixedSeed; }
+  /** @} */
 
-  // --- published properties: reader named like the property, writer Set... ---
-  // The colour of the board and its grid lines. Writing repaints at once,
-  // even the same value; loaded kinds keep their colours.
+  /// \name Published properties
+  /// Reader named like the property, writer Set...
+  /** @{ */
+  /// The colour of the board and its grid lines.
   TColor Color() const { return FColor; }
+  /// Repaints at once, even the same value; loaded kinds keep their colours.
   void SetColor(TColor Value);
-  // The colour of the grid dots. Writing repaints at once.
+  /// The colour of the grid dots.
   TColor GridColor() const { return FGridColor; }
+  /// Repaints at once.
   void SetGridColor(TColor Value);
-  // Pixels per cell, 0..255. The size writers are ignored while a game runs;
-  // they size the control to Columns x BlockSize + 1 by Rows x BlockSize
-  // + 1 pixels, which repaints later, and draw nothing themselves.
+  /// Pixels per cell, 0..255.
   std::uint8_t BlockSize() const { return FBlockSize; }
+  /// The size writers are ignored while a game runs; they size the control
+  /// to Columns x BlockSize + 1 by Rows x BlockSize + 1 pixels, which
+  /// repaints later, and draw nothing themselves.
   void SetBlockSize(std::uint8_t Value);
-  // Limited to 2..50.
+  /// The rows of the well, 2..50.
   std::uint8_t Rows() const { return FRows; }
+  /// Limited to 2..50. Ignored while a game runs; sizes the control as
+  /// SetBlockSize does.
   void SetRows(std::uint8_t Value);
-  // Limited to 2..30.
+  /// The columns of the well, 2..30.
   std::uint8_t Columns() const { return FColumns; }
+  /// Limited to 2..30. Ignored while a game runs; sizes the control as
+  /// SetBlockSize does.
   void SetColumns(std::uint8_t Value);
-  // Whether a dot of GridColor marks each inner crossing. Writing repaints at once.
+  /// Whether a dot of GridColor marks each inner crossing.
   bool DrawGrid() const { return FDrawGrid; }
+  /// Repaints at once.
   void SetDrawGrid(bool Value);
-  // The definition lines, one kind each: "Name;colour;size;shape bits". The
-  // list itself is returned: edits take effect at the next InitPieces, also
-  // while a game runs. SetPieces copies the lines and is ignored while a game
-  // runs.
+  /// The definition lines, one kind each: "Name;colour;size;shape bits". The
+  /// list itself is returned: edits take effect at the next InitPieces, also
+  /// while a game runs.
   TStringList& GetPieces() { return FPieces; }
+  /// Copies the lines; ignored while a game runs.
   void SetPieces(const TStringList& Value);
-  // InitPieces reads the built-in definitions instead of Pieces.
+  /// InitPieces reads the built-in definitions instead of Pieces.
   bool UseDefaultPieces = false;
-  // Called just before the matching signal. Unlike a signal's connection, a
-  // handler is not cut when an object it refers to is destroyed: clear it
-  // first. What a handler throws: see MoveDown.
+  /// Called just before the lineFull signal. Unlike a signal's connection, a
+  /// handler is not cut when an object it refers to is destroyed: clear it
+  /// first. What a handler throws: see MoveDown.
   TOnLineFull OnLineFull;
+  /// Called just before the gameEnded signal; as OnLineFull.
   TOnGameEnd OnGameEnd;
+  /// Called just before the newPiece signal; as OnLineFull.
   TOnNewPiece OnNewPiece;
+  /** @} */
 
-  // --- the same, Qt-style: Qt types, a <property>Changed signal once per real
-  // change, and calls that never throw ---
-  // The screen colour of Color (a system colour as the palette shows it).
+  /// \name The same, Qt-style
+  /// Qt types, a `<property>Changed` signal once per real change, and calls that
+  /// never throw.
+  /** @{ */
+  /// The screen colour of Color (a system colour as the palette shows it).
   QColor color() const;
-  // Stores the colour as a plain colour, alpha ignored; an invalid colour is
-  // ignored. Otherwise as SetColor.
+  /// Stores the colour as a plain colour, alpha ignored; an invalid colour is
+  /// ignored. Otherwise as SetColor.
   void setColor(const QColor& Value);
+  /// The screen colour of GridColor.
   QColor gridColor() const;
+  /// As setColor, for GridColor.
   void setGridColor(const QColor& Value);
-  // Values beyond 0..255 are limited to it before the writer limits them
-  // further, so setRows(300) gives 50.
+  /// BlockSize as an int.
   int blockSize() const { return FBlockSize; }
+  /// Values beyond 0..255 are limited to it before the writer limits them
+  /// further, so setRows(300) gives 50.
   void setBlockSize(int Value);
+  /// Rows as an int.
   int rows() const { return FRows; }
+  /// As setBlockSize, for Rows.
   void setRows(int Value);
+  /// Columns as an int.
   int columns() const { return FColumns; }
+  /// As setBlockSize, for Columns.
   void setColumns(int Value);
+  /// Reads DrawGrid.
   bool drawGrid() const { return FDrawGrid; }
+  /// As SetDrawGrid.
   void setDrawGrid(bool Value) { SetDrawGrid(Value); }
-  // The definition lines as UTF-8 text.
+  /// The definition lines as UTF-8 text.
   QStringList pieces() const;
+  /// As SetPieces, the lines read as UTF-8.
   void setPieces(const QStringList& Value);
+  /// Reads UseDefaultPieces.
   bool useDefaultPieces() const { return UseDefaultPieces; }
+  /// Writes UseDefaultPieces.
   void setUseDefaultPieces(bool Value);
-  // True while a game is in progress.
+  /// True while a game is in progress.
   bool isRunning() const { return FRunning; }
-  // -1: every game is seeded from the clock; 0 or more: the fixed seed (see
-  // SetFixedSeed; one beyond int's range reads as its largest value). Any
-  // negative value written means the clock.
+  /// -1: every game is seeded from the clock; 0 or more: the fixed seed (see
+  /// SetFixedSeed; one beyond int's range reads as its largest value).
   int seed() const;
+  /// Any negative value written means the clock.
   void setSeed(int Value);
-  // Columns x BlockSize + 1 by Rows x BlockSize + 1 pixels.
+  /// Columns x BlockSize + 1 by Rows x BlockSize + 1 pixels.
   QSize boardSize() const;
+  /** @} */
 
-  // The calls of a face's slots: as their twins above, but a failure is
-  // reported through errorOccurred with the message the twin would have
-  // thrown, and the board stays as the failed call left it.
+  /// \name The calls of a face's slots
+  /// As their twins above, but a failure is reported through errorOccurred
+  /// with the message the twin would have thrown, and the board stays as the
+  /// failed call left it.
+  /** @{ */
+  /// As NewGame.
   void newGame();
+  /// As StopGame.
   void stopGame() { StopGame(); }
-  // 1 when the piece fell, 0 when it landed (or the step failed), -1 when
-  // the landing ended the game; -1 and nothing done when no game runs.
+  /// 1 when the piece fell, 0 when it landed (or the step failed), -1 when
+  /// the landing ended the game; -1 and nothing done when no game runs.
   int moveDown();
-  // false when blocked, when no game runs or when it failed.
+  /// false when blocked, when no game runs or when it failed.
   bool moveLeft();
+  /// false when blocked, when no game runs or when it failed.
   bool moveRight();
-  // Above 0 turns clockwise, 0 or less counter-clockwise.
+  /// Above 0 turns clockwise, 0 or less counter-clockwise.
   void rotate(int Direction = 1);
-  // false when it failed.
+  /// false when it failed.
   bool drop();
+  /** @} */
 
 protected:
-  // --- what the face provides ---
-  // The canvas to draw on, sized to the control.
+  /// \name What the face provides
+  /** @{ */
+  /// The canvas to draw on, sized to the control.
   virtual TCanvas& Surface() = 0;
-  // The size of the control, which the size writers set.
+  /// The size of the control, which the size writers set.
   virtual QSize ControlSize() const = 0;
+  /// Sets the size of the control.
   virtual void SetControlSize(QSize Value) = 0;
-  // Columns x BlockSize + 1 by Rows x BlockSize + 1 changed.
+  /// Columns x BlockSize + 1 by Rows x BlockSize + 1 changed.
   virtual void BoardSizeChanged() = 0;
-  // The face's signals, each called after the matching handler.
+  /// The face's `<property>Changed` signal; each of these is called after the
+  /// matching handler.
   virtual void PropertyChanged(TBoardProperty Property) = 0;
+  /// The face's lineFull signal.
   virtual void LineFullSignal(std::int32_t Lines) = 0;
+  /// The face's gameEnded signal.
   virtual void GameEndedSignal() = 0;
+  /// The face's newPiece signal.
   virtual void NewPieceSignal(std::int32_t Piece) = 0;
+  /// The face's errorOccurred signal.
   virtual void ErrorSignal(const QString& Message) = 0;
+  /** @} */
 
-  std::array<std::array<std::int32_t, kBoardRows>, kBoardColumns> FBoard{};  // [column - 1][row - 1]
-  std::int32_t FPieceX = 0, FPieceY = 0;
-  bool FRunning = false;
-  std::int32_t FNextIndex = -1;
-  std::unique_ptr<TPiece> FCurrent;  // absent until the first SelectPiece
-  std::int32_t FCurrentIndex = 0;
+  /// \name The board's state, for a face
+  /** @{ */
+  /// The board's cells, [column - 1][row - 1]: 0 when empty, otherwise the
+  /// settled kind's index + 1.
+  std::array<std::array<std::int32_t, kBoardRows>, kBoardColumns> FBoard{};
+  /// The column of the current piece's cell (1,1); FPieceY is its row.
+  std::int32_t FPieceX = 0, FPieceY = 0;  ///< The row of the current piece's cell (1,1).
+  bool FRunning = false;                  ///< A game is in progress.
+  std::int32_t FNextIndex = -1;           ///< The kind drawn ahead; -1 when none is.
+  std::unique_ptr<TPiece> FCurrent;       ///< The current piece; absent until the first SelectPiece.
+  std::int32_t FCurrentIndex = 0;         ///< The current piece's kind.
 
-  const TStringList FDefaultPieces;
-  TStringList FPieces;
-  std::optional<std::vector<TPiece>> FPieceList;  // absent until the first InitPieces
-  TColor FColor = clBlack;
-  TColor FGridColor = clWhite;
-  std::uint8_t FBlockSize = 16;
-  std::uint8_t FRows = 20;
-  std::uint8_t FColumns = 9;
-  bool FDrawGrid = false;
-  TRandomGenerator FRandom;
-  std::optional<std::uint64_t> FFixedSeed;
+  const TStringList FDefaultPieces;               ///< The seven built-in definitions.
+  TStringList FPieces;                            ///< Holds Pieces.
+  std::optional<std::vector<TPiece>> FPieceList;  ///< The loaded kinds; absent until the first InitPieces.
+  TColor FColor = clBlack;                        ///< Holds Color.
+  TColor FGridColor = clWhite;                    ///< Holds GridColor.
+  std::uint8_t FBlockSize = 16;                   ///< Holds BlockSize.
+  std::uint8_t FRows = 20;                        ///< Holds Rows.
+  std::uint8_t FColumns = 9;                      ///< Holds Columns.
+  bool FDrawGrid = false;                         ///< Holds DrawGrid.
+  TRandomGenerator FRandom;                       ///< This board's own generator.
+  std::optional<std::uint64_t> FFixedSeed;        ///< Holds FixedSeed.
+  /** @} */
 
 private:
   // Each returns false when the board was destroyed by outside code it called.

@@ -1,7 +1,8 @@
 #pragma once
-// Drawing surface of a control: a retained image that operations paint into
-// at once. Flush() then tells the control which area to show. Qt Gui only, so
-// that a widget and a Qt Quick item can both show one.
+/// \file
+/// Drawing surface of a control: a retained image that operations paint into
+/// at once. Flush() then tells the control which area to show. Qt Gui only, so
+/// that a widget and a Qt Quick item can both show one.
 
 #include <plumo/Colors.h>
 
@@ -13,47 +14,67 @@
 
 namespace plumo {
 
+/// The retained image of a control, drawn in logical pixels onto a device
+/// image at the control's pixel ratio. Edges are rounded so that rectangles
+/// which touch in logical pixels also touch on the device.
 class TCanvas {
 public:
-  // Show is called with the area, in logical pixels, that the control is to
-  // bring to the screen.
+  /// Show is called with the area, in logical pixels, that the control is to
+  /// bring to the screen.
   using TShow = std::function<void(const QRect& Area)>;
+  /// An empty canvas of size 0 x 0; Show is called at each Flush() that has
+  /// something to show.
   explicit TCanvas(TShow Show = {});
 
+  /// The colour that FillRect() fills with; clWhite on a new canvas.
   TColor BrushColor() const { return FBrushColor; }
+  /// Sets BrushColor().
   void SetBrushColor(TColor Value);
+  /// The colour that LineTo() draws with; clBlack on a new canvas.
   TColor PenColor() const { return FPenColor; }
+  /// Sets PenColor().
   void SetPenColor(TColor Value);
+  /// The width of lines in logical pixels; 1 on a new canvas.
   std::int32_t PenWidth() const { return FPenWidth; }
+  /// Sets PenWidth(); a value below 1 gives 1.
   void SetPenWidth(std::int32_t Value) { FPenWidth = Value < 1 ? 1 : Value; }
 
-  // Fills Left..Right-1 x Top..Bottom-1 with the brush colour.
+  /// Fills Left..Right-1 x Top..Bottom-1 with the brush colour.
   void FillRect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
-  // A line in the pen colour from the pen position up to, not including, (X, Y).
+  /// Moves the pen to (X, Y) without drawing.
   void MoveTo(std::int32_t X, std::int32_t Y);
+  /// A line in the pen colour from the pen position up to, not including,
+  /// (X, Y), which becomes the pen position.
   void LineTo(std::int32_t X, std::int32_t Y);
+  /// Sets one logical pixel to Color.
   void SetPixel(std::int32_t X, std::int32_t Y, TColor Color);
 
-  // Shows on screen what was drawn since the last flush.
+  /// Shows on screen what was drawn since the last flush.
   void Flush();
-  // While held, Flush() does nothing: the holder shows everything at its end.
-  // Holds nest.
+  /// While held, Flush() does nothing: the holder shows everything at its end.
+  /// Holds nest: true takes a hold, false releases one.
   void HoldFlush(bool Value) { FHoldFlush += Value ? 1 : -1; }
+  /// Forgets what was drawn since the last flush: the next Flush() shows
+  /// nothing of it.
   void DiscardDirty() { FDirty = QRect(); }
-  // The owner has shown what it was asked to.
+  /// The owner has shown what it was asked to.
   void Shown() { FPending = QRect(); }
 
-  // Matches the image to a logical size at a device pixel ratio; true when it
-  // had to be rebuilt (its content is then undefined until the next paint).
+  /// Matches the image to a logical size at a device pixel ratio; true when it
+  /// had to be rebuilt (its content is then undefined until the next paint).
   bool Resize(QSize Size, qreal DevicePixelRatio);
+  /// The device image, at the pixel ratio of the last Resize().
   const QImage& Image() const { return FImage; }
-  // The size in logical pixels that drawing covers.
+  /// The size in logical pixels that drawing covers.
   QSize Size() const { return FLogicalSize; }
+  /// The width of Size().
   std::int32_t Width() const { return FLogicalSize.width(); }
+  /// The height of Size().
   std::int32_t Height() const { return FLogicalSize.height(); }
 
-  // Work counters, for tests and benchmarks.
+  /// A work counter, for tests and benchmarks: the calls of FillRect().
   std::uint64_t FillRectCount() const { return FFillRectCount; }
+  /// A work counter, for tests and benchmarks: the device pixels filled.
   std::uint64_t PixelCount() const { return FPixelCount; }
 
 private:

@@ -1,11 +1,6 @@
 #pragma once
-// The board as a Qt Quick item, the QML type Board of the module Plumo 1.0:
-//
-//   import Plumo
-//   Board { rows: 20; columns: 10; Keys.onLeftPressed: moveLeft() }
-//
-// The same engine as the widget plumo::TZarvoStackle draws it, so both show
-// the same pixels. It needs no widgets: a QGuiApplication is enough.
+/// \file
+/// The board as a Qt Quick item, the QML type Board of the module Plumo 1.0.
 
 #include <QColor>
 #include <QQuickItem>
@@ -15,6 +10,9 @@
 
 #include <memory>
 
+/// \def PLUMO_QUICK_EXPORT
+/// Exports the item's class from the library plumo_quick, which defines
+/// PLUMO_QUICK_LIBRARY while it is built, and imports it in a host.
 #if defined(PLUMO_QUICK_LIBRARY)
 #define PLUMO_QUICK_EXPORT Q_DECL_EXPORT
 #else
@@ -25,102 +23,123 @@ namespace plumo {
 
 class TQuickEngine;
 
+/// The board as a Qt Quick item, the QML type Board of the module Plumo 1.0:
+///
+///     import Plumo
+///     Board { rows: 20; columns: 10; Keys.onLeftPressed: moveLeft() }
+///
+/// The same engine as the widget plumo::TZarvoStackle draws it, so both show
+/// the same pixels. It needs no widgets: a QGuiApplication is enough.
+///
+/// None of its methods throws: a failure is reported by errorOccurred. Each
+/// change signal comes once per real change.
 class PLUMO_QUICK_EXPORT Board : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
-  // The colour of the well and its grid lines. "black".
+  /// The colour of the well and its grid lines. "black".
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-  // The colour of the grid dots. "white".
+  /// The colour of the grid dots. "white".
   Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor NOTIFY gridColorChanged)
-  // Pixels per cell, 0..255; 16. Rows 2..50, 20; columns 2..30, 9. These
-  // three and pieces cannot change while a game runs: such a write is
-  // refused, without a signal.
+  /// Pixels per cell, 0..255; 16. Rows 2..50, 20; columns 2..30, 9. These
+  /// three and pieces cannot change while a game runs: such a write is
+  /// refused, without a signal.
   Q_PROPERTY(int blockSize READ blockSize WRITE setBlockSize NOTIFY blockSizeChanged)
+  /// The rows of the well, 2..50; 20. See blockSize.
   Q_PROPERTY(int rows READ rows WRITE setRows NOTIFY rowsChanged)
+  /// The columns of the well, 2..30; 9. See blockSize.
   Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
-  // Whether a dot of gridColor marks each inner crossing. false.
+  /// Whether a dot of gridColor marks each inner crossing. false.
   Q_PROPERTY(bool drawGrid READ drawGrid WRITE setDrawGrid NOTIFY drawGridChanged)
-  // The piece kinds, one definition each: "Name;colour;size;shape bits", the
-  // colour a name such as "clRed" or a number ("$008000FF" is $00BBGGRR).
-  // The seven built-in kinds.
+  /// The piece kinds, one definition each: "Name;colour;size;shape bits", the
+  /// colour a name such as "clRed" or a number ("$008000FF" is $00BBGGRR).
+  /// The seven built-in kinds.
   Q_PROPERTY(QStringList pieces READ pieces WRITE setPieces NOTIFY piecesChanged)
-  // newGame() reads the seven built-in kinds instead of pieces. false.
+  /// newGame() reads the seven built-in kinds instead of pieces. false.
   Q_PROPERTY(bool useDefaultPieces READ useDefaultPieces WRITE setUseDefaultPieces NOTIFY useDefaultPiecesChanged)
-  // True while a game is in progress.
+  /// True while a game is in progress.
   Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
-  // -1 seeds every game from the clock; 0 or more plays the same kinds in
-  // every game of this board.
+  /// -1 seeds every game from the clock; 0 or more plays the same kinds in
+  /// every game of this board.
   Q_PROPERTY(int seed READ seed WRITE setSeed NOTIFY seedChanged)
 
 public:
-  // Its implicit size is columns x blockSize + 1 by rows x blockSize + 1.
+  /// Its implicit size is columns x blockSize + 1 by rows x blockSize + 1.
   explicit Board(QQuickItem* Parent = nullptr);
+  /// Also allowed in the board's own receivers: the call that emitted the
+  /// signal stops at once.
   ~Board() override;
 
-  QColor color() const;
-  void setColor(const QColor& Value);
-  QColor gridColor() const;
-  void setGridColor(const QColor& Value);
-  int blockSize() const;
-  void setBlockSize(int Value);
-  int rows() const;
-  void setRows(int Value);
-  int columns() const;
-  void setColumns(int Value);
-  bool drawGrid() const;
-  void setDrawGrid(bool Value);
-  QStringList pieces() const;
-  void setPieces(const QStringList& Value);
-  bool useDefaultPieces() const;
-  void setUseDefaultPieces(bool Value);
-  bool isRunning() const;
-  int seed() const;
-  void setSeed(int Value);
+  /// \name Property access from C++
+  /// The properties' readers and writers; a writer emits the change signal
+  /// once per real change.
+  /** @{ */
+  QColor color() const;                      ///< Reads #color.
+  void setColor(const QColor& Value);        ///< Writes #color; alpha is ignored, an invalid colour too.
+  QColor gridColor() const;                  ///< Reads #gridColor.
+  void setGridColor(const QColor& Value);    ///< Writes #gridColor; as setColor().
+  int blockSize() const;                     ///< Reads #blockSize.
+  void setBlockSize(int Value);              ///< Writes #blockSize.
+  int rows() const;                          ///< Reads #rows.
+  void setRows(int Value);                   ///< Writes #rows.
+  int columns() const;                       ///< Reads #columns.
+  void setColumns(int Value);                ///< Writes #columns.
+  bool drawGrid() const;                     ///< Reads #drawGrid.
+  void setDrawGrid(bool Value);              ///< Writes #drawGrid.
+  QStringList pieces() const;                ///< Reads #pieces.
+  void setPieces(const QStringList& Value);  ///< Writes #pieces.
+  bool useDefaultPieces() const;             ///< Reads #useDefaultPieces.
+  void setUseDefaultPieces(bool Value);      ///< Writes #useDefaultPieces.
+  bool isRunning() const;                    ///< Reads #running.
+  int seed() const;                          ///< Reads #seed.
+  void setSeed(int Value);                   ///< Writes #seed; any negative value means the clock.
+  /** @} */
 
 public Q_SLOTS:
-  // None of these throws: a failure is reported by errorOccurred.
-  // Clears the well, loads the kinds and places the first piece.
+  /// Clears the well, loads the kinds and places the first piece.
   void newGame();
-  // Ends the game without gameEnded.
+  /// Ends the game without gameEnded.
   void stopGame();
-  // One step of gravity: 1 the piece fell, 0 it landed, -1 the landing ended
-  // the game, or no game runs (then nothing happens).
+  /// One step of gravity: 1 the piece fell, 0 it landed, -1 the landing ended
+  /// the game, or no game runs (then nothing happens).
   int moveDown();
-  // true when the piece moved one column.
+  /// true when the piece moved one column to the left.
   bool moveLeft();
+  /// true when the piece moved one column to the right.
   bool moveRight();
-  // A quarter turn in place: above 0 clockwise, otherwise counter-clockwise.
+  /// A quarter turn in place: above 0 clockwise, otherwise counter-clockwise.
   void rotate(int direction = 1);
-  // Brings the piece down onto the lowest free place; the next moveDown()
-  // settles it.
+  /// Brings the piece down onto the lowest free place; the next moveDown()
+  /// settles it.
   bool drop();
 
 Q_SIGNALS:
-  // Rows were removed by one landing; lines is their number.
+  /// Rows were removed by one landing; lines is their number.
   void lineFull(int lines);
-  // A running game ended: a piece settled sticking out of the well, or on
-  // settled cells.
+  /// A running game ended: a piece settled sticking out of the well, or on
+  /// settled cells.
   void gameEnded();
-  // A new piece of kind piece (its index in the loaded kinds) was placed.
+  /// A new piece of kind piece (its index in the loaded kinds) was placed.
   void newPiece(int piece);
-  // A call failed, with the message for the user, such as "Piece 2 defines
-  // an empty matrix: "000"." for a definition without a filled cell.
+  /// A call failed, with the message for the user, such as "Piece 2 defines
+  /// an empty matrix: "000"." for a definition without a filled cell.
   void errorOccurred(const QString& message);
-  // Once per real change.
-  void colorChanged(const QColor& color);
-  void gridColorChanged(const QColor& gridColor);
-  void blockSizeChanged(int blockSize);
-  void rowsChanged(int rows);
-  void columnsChanged(int columns);
-  void drawGridChanged(bool drawGrid);
-  void piecesChanged(const QStringList& pieces);
-  void useDefaultPiecesChanged(bool useDefaultPieces);
-  void runningChanged(bool running);
-  void seedChanged(int seed);
+  void colorChanged(const QColor& color);               ///< #color changed.
+  void gridColorChanged(const QColor& gridColor);       ///< #gridColor changed.
+  void blockSizeChanged(int blockSize);                 ///< #blockSize changed.
+  void rowsChanged(int rows);                           ///< #rows changed.
+  void columnsChanged(int columns);                     ///< #columns changed.
+  void drawGridChanged(bool drawGrid);                  ///< #drawGrid changed.
+  void piecesChanged(const QStringList& pieces);        ///< #pieces changed.
+  void useDefaultPiecesChanged(bool useDefaultPieces);  ///< #useDefaultPieces changed.
+  void runningChanged(bool running);                    ///< A game started or ended.
+  void seedChanged(int seed);                           ///< #seed changed.
 
 protected:
+  /// Hands the scene graph the tiles of the board's image that changed.
   QSGNode* updatePaintNode(QSGNode* Old, UpdatePaintNodeData* Data) override;
+  /// Draws the whole board when it is due, before the next frame.
   void updatePolish() override;
+  /// Follows the window's device pixel ratio: a new one redraws the board.
   void itemChange(ItemChange Change, const ItemChangeData& Value) override;
 
 private:

@@ -1,9 +1,6 @@
 #pragma once
-// The board component as a Qt widget: the engine (StackleEngine.h, which
-// states every call's contract) shown on a graphic control, with its
-// properties, slots and signals for Designer, uic, QUiLoader, stylesheets
-// and code. Piece kinds are read from lines of text: "Name;colour;size;shape
-// bits".
+/// \file
+/// The board component as a Qt widget.
 
 #include <plumo/GraphicControl.h>
 #include <plumo/Pieces.h>
@@ -19,32 +16,64 @@
 
 namespace plumo {
 
+/// The board component as a Qt widget: the engine (StackleEngine.h, which
+/// states every call's contract) shown on a graphic control, with its
+/// properties, slots and signals for Designer, uic, QUiLoader, stylesheets
+/// and code. Piece kinds are read from lines of text: "Name;colour;size;shape
+/// bits".
+///
+/// The slots are the engine's calls that never throw: a failure is reported
+/// through errorOccurred with the message the twin would have thrown.
+///
+/// The signals lineFull, gameEnded and newPiece are emitted right after the
+/// handler of the same event, whether or not one is assigned. A receiver
+/// destroyed while connected is simply disconnected; a receiver that throws
+/// counts as a throwing handler; a receiver may destroy the board. The change
+/// signals come once per real change: never for a write of the value held,
+/// nor for one refused while a game runs.
 class TZarvoStackle : public TGraphicControl, public TStackleEngine {
   Q_OBJECT
+  /// The colour of the well and its grid lines; black. Writing repaints at
+  /// once.
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+  /// The colour of the grid dots; white.
   Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor NOTIFY gridColorChanged)
+  /// Pixels per cell, 0..255; 16. It, rows, columns and pieces cannot change
+  /// while a game runs: such a write is refused, without a signal.
   Q_PROPERTY(int blockSize READ blockSize WRITE setBlockSize NOTIFY blockSizeChanged)
+  /// The rows of the well, 2..50; 20.
   Q_PROPERTY(int rows READ rows WRITE setRows NOTIFY rowsChanged)
+  /// The columns of the well, 2..30; 9.
   Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
+  /// Whether a dot of gridColor marks each inner crossing; false.
   Q_PROPERTY(bool drawGrid READ drawGrid WRITE setDrawGrid NOTIFY drawGridChanged)
+  /// The piece kinds, one definition each: "Name;colour;size;shape bits";
+  /// the seven built-in kinds.
   Q_PROPERTY(QStringList pieces READ pieces WRITE setPieces NOTIFY piecesChanged)
+  /// newGame() reads the seven built-in kinds instead of pieces; false.
   Q_PROPERTY(bool useDefaultPieces READ useDefaultPieces WRITE setUseDefaultPieces NOTIFY useDefaultPiecesChanged)
+  /// True while a game is in progress.
   Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+  /// -1 seeds every game from the clock; 0 or more plays the same kinds in
+  /// every game of this board.
   Q_PROPERTY(int seed READ seed WRITE setSeed NOTIFY seedChanged)
 
 public:
-  // As the engine's: 9 x 20 cells of 16 pixels, so 145 x 321 pixels. Draws
-  // nothing.
+  /// As the engine's: 9 x 20 cells of 16 pixels, so 145 x 321 pixels. Draws
+  /// nothing.
   explicit TZarvoStackle(QWidget* AOwner = nullptr);
+  /// Also allowed in the board's own receivers and handlers: the call that
+  /// called them stops at once.
   ~TZarvoStackle() override;
 
-  // The engine's calls, each stated in StackleEngine.h, as the widget's own
-  // members, so that a pointer to one names this class.
-  // --- pieces ---
+  /** @name The engine's calls as the widget's own */
+  /** @{ */
+  /// Each call of this group does what the call of the same name of
+  /// TStackleEngine does, as stated there; they are members of this class,
+  /// so that a pointer to one names it.
   bool InitPieces() { return TStackleEngine::InitPieces(); }
   std::int32_t PieceCount() const { return TStackleEngine::PieceCount(); }
   void SelectPiece(std::int32_t Index) { TStackleEngine::SelectPiece(Index); }
-  // --- turn cycle ---
   void NewGame() { TStackleEngine::NewGame(); }
   void StopGame() { TStackleEngine::StopGame(); }
   void ClearBoard() { TStackleEngine::ClearBoard(); }
@@ -53,26 +82,19 @@ public:
   bool LockPiece() { return TStackleEngine::LockPiece(); }
   void CheckLines() { TStackleEngine::CheckLines(); }
   std::int32_t NextPiece() { return TStackleEngine::NextPiece(); }
-  // --- moves ---
   bool MoveLeft() { return TStackleEngine::MoveLeft(); }
   bool MoveRight() { return TStackleEngine::MoveRight(); }
   bool CanRotate(std::uint8_t Direction) { return TStackleEngine::CanRotate(Direction); }
   void Rotate(std::uint8_t Direction) { TStackleEngine::Rotate(Direction); }
   bool Drop() { return TStackleEngine::Drop(); }
-  // --- drawing ---
-  // Draws the whole board at once; also called by the control whenever it
-  // needs repainting (first shown, resized, a new pixel ratio).
-  void Paint() override;
   void PaintPiece(TCanvas& Canvas, std::int32_t X, std::int32_t Y, const TPiece* Piece, bool Erase) {
     TStackleEngine::PaintPiece(Canvas, X, Y, Piece, Erase);
   }
   void DrawPiece(std::int32_t X, std::int32_t Y) { TStackleEngine::DrawPiece(X, Y); }
   void ErasePiece(std::int32_t X, std::int32_t Y) { TStackleEngine::ErasePiece(X, Y); }
   void FreePieces() { TStackleEngine::FreePieces(); }
-  // --- randomness ---
   void SetFixedSeed(std::optional<std::uint64_t> Seed) { TStackleEngine::SetFixedSeed(Seed); }
   std::optional<std::uint64_t> FixedSeed() const { return TStackleEngine::FixedSeed(); }
-  // --- published properties ---
   TColor Color() const { return TStackleEngine::Color(); }
   void SetColor(TColor Value) { TStackleEngine::SetColor(Value); }
   TColor GridColor() const { return TStackleEngine::GridColor(); }
@@ -87,7 +109,6 @@ public:
   void SetDrawGrid(bool Value) { TStackleEngine::SetDrawGrid(Value); }
   TStringList& GetPieces() { return TStackleEngine::GetPieces(); }
   void SetPieces(const TStringList& Value) { TStackleEngine::SetPieces(Value); }
-  // --- the same, Qt-style ---
   QColor color() const { return TStackleEngine::color(); }
   void setColor(const QColor& Value) { TStackleEngine::setColor(Value); }
   QColor gridColor() const { return TStackleEngine::gridColor(); }
@@ -107,49 +128,55 @@ public:
   bool isRunning() const { return TStackleEngine::isRunning(); }
   int seed() const { return TStackleEngine::seed(); }
   void setSeed(int Value) { TStackleEngine::setSeed(Value); }
+  /** @} */
 
-  // Columns x BlockSize + 1 by Rows x BlockSize + 1, with a fixed size
-  // policy: a layout keeps the board's size.
+  /// Draws the whole board at once; also called by the control whenever it
+  /// needs repainting (first shown, resized, a new pixel ratio).
+  void Paint() override;
+
+  /// Columns x BlockSize + 1 by Rows x BlockSize + 1, with a fixed size
+  /// policy: a layout keeps the board's size.
   QSize sizeHint() const override;
+  /// The same as sizeHint().
   QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
-  // The engine's calls that never throw: a failure is reported through
-  // errorOccurred with the message the twin would have thrown.
+  /// Clears the well, loads the kinds and places the first piece (see NewGame).
   void newGame();
+  /// Ends the game without gameEnded.
   void stopGame();
-  // 1 fell, 0 landed (or failed), -1 the game ended; -1 and nothing done
-  // when no game runs.
+  /// 1 fell, 0 landed (or failed), -1 the game ended; -1 and nothing done
+  /// when no game runs.
   int moveDown();
+  /// true when the piece moved one column to the left.
   bool moveLeft();
+  /// true when the piece moved one column to the right.
   bool moveRight();
-  // Above 0 turns clockwise, 0 or less counter-clockwise.
+  /// Above 0 turns clockwise, 0 or less counter-clockwise.
   void rotate(int direction = 1);
+  /// Brings the piece down onto the lowest free place; the next moveDown()
+  /// settles it. false when it failed.
   bool drop();
 
 Q_SIGNALS:
-  // Emitted right after the handler of the same event, whether or not one is
-  // assigned. A receiver destroyed while connected is simply disconnected; a
-  // receiver that throws counts as a throwing handler; a receiver may
-  // destroy the board.
+  /// Rows were removed by one landing; lines is their number.
   void lineFull(int lines);
-  // A running game ended; emitted where OnGameEnd is called.
+  /// A running game ended; emitted where OnGameEnd is called.
   void gameEnded();
+  /// A new piece of kind piece (its index in the loaded kinds) was placed.
   void newPiece(int piece);
-  // A slot failed, or a landing went on past a failing row handler.
+  /// A slot failed, or a landing went on past a failing row handler.
   void errorOccurred(const QString& message);
-  // Once per real change: never for a write of the value held, nor for one
-  // refused while a game runs.
-  void colorChanged(const QColor& color);
-  void gridColorChanged(const QColor& gridColor);
-  void blockSizeChanged(int blockSize);
-  void rowsChanged(int rows);
-  void columnsChanged(int columns);
-  void drawGridChanged(bool drawGrid);
-  void piecesChanged(const QStringList& pieces);
-  void useDefaultPiecesChanged(bool useDefaultPieces);
-  void runningChanged(bool running);
-  void seedChanged(int seed);
+  void colorChanged(const QColor& color);               ///< #color changed.
+  void gridColorChanged(const QColor& gridColor);       ///< #gridColor changed.
+  void blockSizeChanged(int blockSize);                 ///< #blockSize changed.
+  void rowsChanged(int rows);                           ///< #rows changed.
+  void columnsChanged(int columns);                     ///< #columns changed.
+  void drawGridChanged(bool drawGrid);                  ///< #drawGrid changed.
+  void piecesChanged(const QStringList& pieces);        ///< #pieces changed.
+  void useDefaultPiecesChanged(bool useDefaultPieces);  ///< #useDefaultPieces changed.
+  void runningChanged(bool running);                    ///< A game started or ended.
+  void seedChanged(int seed);                           ///< #seed changed.
 
 protected:
   TCanvas& Surface() override;
