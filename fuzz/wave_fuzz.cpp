@@ -18,8 +18,6 @@ using namespace plumo;
 
 namespace {
 
-constexpr int kMaxChannels = 8;
-constexpr int kMaxSampleRate = 768000;
 constexpr std::size_t kChunkHeaderSize = 8;
 constexpr std::size_t kWidened = 4, kNarrow = 3;  // bytes of a 24-bit sample as read, and in the file
 
@@ -73,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (!Sound) return 0;
 
   if (Bytes.substr(0, 4) != "RIFF" || Bytes.substr(8, 4) != "WAVE") Fail("accepted without a RIFF wave header");
-  if (Sound->Channels < 1 || Sound->Channels > kMaxChannels) Fail("a channel count out of range");
-  if (Sound->SampleRate < 1 || Sound->SampleRate > kMaxSampleRate) Fail("a sample rate out of range");
+  if (Sound->Channels < 1 || Sound->Channels > kMaxWaveChannels) Fail("a channel count out of range");
+  if (Sound->SampleRate < 1 || Sound->SampleRate > kMaxWaveSampleRate) Fail("a sample rate out of range");
   const std::size_t Frame = static_cast<std::size_t>(Sound->Channels) * SampleBytes(Sound->Type);
   if (Sound->Samples.empty()) Fail("an empty sound");
   if (Sound->Samples.size() % Frame != 0) Fail("a partial frame");
