@@ -128,7 +128,7 @@ per_tick() {
   ((ticks > 0)) || fail "no ticks counted for $name"
   echo $(($(total_instructions "$work/$name.cg") / ticks)) "$ticks"
 }
-read -r plumo_tick plumo_ticks < <(per_tick plumo 'TZarvoStackle::MoveDown()')
+read -r plumo_tick plumo_ticks < <(per_tick plumo 'plumo::TStackleEngine::MoveDown()')
 read -r bare_tick bare_ticks < <(per_tick bare 'BareWindowTick(QLabel*, int&, bool)')
 read -r idle_tick idle_ticks < <(per_tick idle 'BareWindowTick(QLabel*, int&, bool)')
 
