@@ -83,34 +83,39 @@ QPoint PlaceInside(const QRect& Area, const QSize& Outer) {
   return {std::max(Window.left(), Area.left()), std::max(Window.top(), Area.top())};
 }
 
+// The format the icon's pictures (RGB, no alpha) are read in, and the one the
+// window system is handed, into which they are turned in place.
+constexpr QImage::Format kIconReadFormat = QImage::Format_RGB32;
+constexpr QImage::Format kIconShownFormat = QImage::Format_ARGB32;
+
 // Reads a picture of the icon into Picture, in place when its size and format
 // match; a null picture when it cannot. PNG is built into Qt; with format
-// detection on, Qt would also load every image plugin to ask it first.
+// detection on, Qt would load every image plugin first to ask it.
 void ReadIconPicture(const QString& Path, QImage& Picture) {
   QImageReader Reader(Path, "png");
   Reader.setAutoDetectImageFormat(false);
-  if (!Reader.read(&Picture)) Picture = QImage();
+  if (Reader.read(&Picture))
+    Picture.convertTo(kIconShownFormat);
+  else
+    Picture = QImage();
 }
-
-// The format that the icon's pictures (RGB, no alpha) are read in.
-constexpr QImage::Format kIconPictureFormat = QImage::Format_RGB32;
 
 // The game's icon: one square picture per size in the resource :/icons, named
 // <side>x<side>.png, the same in every mode and state.
 //
-// The window system takes every size once, when the window is made. Reading
-// them all then would hold up the first frame by some milliseconds, so a
-// thread reads them ahead from the moment the icon is made, while this thread
-// goes on building the window and waits for Qt's own start-up. A picture read
-// ahead is handed out once and read again when asked for later: none is kept.
+// The window system takes every size once, when the window is made: reading
+// them then would hold up the first frame by some milliseconds. So a thread
+// reads them ahead from the moment the icon is made, while this one goes on
+// building the window and waits for Qt's own start-up. A picture read ahead is
+// handed out once and read again when asked for later: none is kept.
 class TWindowIcon final : public QIconEngine {
 public:
   TWindowIcon() {
-    for (const QFileInfo& File : QDir(QStringLiteral(":/icons")).entryInfoList({QStringLiteral("*.png")}, QDir::Files))
+    for (const QFileInfo& File : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
       if (const int Side = File.baseName().section(u'x', 0, 0).toInt(); Side > 0) FFiles.insert(Side, File.filePath());
     // Made here, so that their memory comes from this thread's heap.
     QMap<int, QImage> Pictures;
-    for (const int Side : FFiles.keys()) Pictures.insert(Side, QImage(Side, Side, kIconPictureFormat));
+    for (const int Side : FFiles.keys()) Pictures.insert(Side, QImage(Side, Side, kIconReadFormat));
     try {
       FReading = std::async(std::launch::async, [Files = FFiles, Pictures = std::move(Pictures)]() mutable {
         for (auto Picture = Pictures.begin(); Picture != Pictures.end(); ++Picture)
@@ -149,7 +154,8 @@ public:
     const QSize Actual = actualSize(Size, Mode, State);
     if (!Picture.isNull() && Picture.size() != Actual)
       Picture = Picture.scaled(Actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return QPixmap::fromImage(std::move(Picture));
+    // Kept in its format: the window system takes it as it is, without a copy.
+    return QPixmap::fromImage(std::move(Picture), Qt::NoFormatConversion);
   }
 
   void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
