@@ -7,11 +7,8 @@ namespace plumo {
 
 namespace {
 
-// Device pixels on a side of a tile: a move of a piece touches one to four,
-// a whole board of 385 x 513 pixels takes 7 x 9.
-constexpr int kTileSide = 64;
-
 QRect TileArea(int Index, int Columns, const QSize& Image) {
+  constexpr int kTileSide = TImageTiles::kTileSide;
   const QRect Tile((Index % Columns) * kTileSide, (Index / Columns) * kTileSide, kTileSide, kTileSide);
   return Tile.intersected(QRect(QPoint(), Image));
 }
