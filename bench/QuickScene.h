@@ -9,11 +9,11 @@
 #include <plumo/StackleEngine.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPainter>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +27,18 @@ struct QuickScene {
 
   QQuickWindow Window;
   bool Swapped = false;
+  QTimer Deadline;
 
   QuickScene() {
     Window.resize(kWidth, kHeight);
-    QObject::connect(&Window, &QQuickWindow::frameSwapped, &Window, [this] { Swapped = true; }, Qt::DirectConnection);
+    // Called at once with the renderer on this thread, queued from a render thread.
+    QObject::connect(&Window, &QQuickWindow::frameSwapped, &Window, [this] { Swapped = true; });
+    Deadline.setSingleShot(true);
+    Deadline.setInterval(kFrameTimeoutMs);
+    QObject::connect(&Deadline, &QTimer::timeout, [] {
+      std::fprintf(stderr, "QuickScene: no frame was drawn\n");
+      std::exit(1);
+    });
   }
 
   void Show(QQuickItem& Item) {
@@ -40,17 +48,13 @@ struct QuickScene {
     Frame();
   }
 
-  // Handles events until the window has drawn a frame.
+  // Handles events, waiting for them without spinning, until the window has
+  // drawn a frame.
   void Frame() {
     Swapped = false;
-    const QDeadlineTimer Deadline(kFrameTimeoutMs);
-    while (!Swapped) {
-      if (Deadline.hasExpired()) {
-        std::fprintf(stderr, "QuickScene: no frame was drawn\n");
-        std::exit(1);
-      }
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
+    Deadline.start();
+    while (!Swapped) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Deadline.stop();
   }
 };
 

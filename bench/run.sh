@@ -21,10 +21,11 @@ build=$(cd "${1:-$root/build-release}" && pwd)
 bin=$build/bench
 short_option=()
 $short && short_option=(--short)
-# The board's programs draw offscreen; the scripts start their own X server.
+# The board's programs draw offscreen; the scripts start their own X server,
+# and so does this one for the Qt Quick item drawn with OpenGL.
 offscreen=(env QT_QPA_PLATFORM=offscreen)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$root/scripts/lib/harness.sh"
+begin_work bench
 
 # Operation of board_ops, runs, target ("-" for none), note.
 operations=(
@@ -84,6 +85,26 @@ count_operations() {
   done
 }
 
+# The same under X with Qt Quick's default renderer, OpenGL, which draws on a
+# render thread: callgrind counts what the operation runs on this thread
+# (counting is toggled per thread). All in one process, each operation's
+# counts dumped on their own, into $work/x-NAME.count.
+x_operations=(widget-shift widget-tick quick-bare quick-shift quick-tick)
+count_on_x() {
+  local runs=20 dump name
+  $short && runs=1
+  (
+    trap 'stop_pid "$xvfb_pid"' EXIT
+    start_private_xvfb "$work" 10 || { echo "bench: the X server did not start" >&2; exit 1; }
+    env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "${callgrind[@]}" --callgrind-out-file="$work/x.out" \
+      "$bin/board_ops" "${x_operations[@]}" "$runs" >"$work/x.log" 2>&1 || { cat "$work/x.log" >&2; exit 1; }
+  )
+  for dump in "$work"/x.out.*; do
+    name=$(sed -n 's/^desc: Trigger: Client Request: //p' "$dump")
+    echo $(($(summary "$dump") / runs)) >"$work/x-$name.count"
+  done
+}
+
 count() { cat "$work/$1.count"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -111,7 +132,7 @@ measure() {
   echo "== Instructions per operation (callgrind, offscreen; Qt Quick with its software renderer)"
   count_operations
   printf "%-20s %12s %12s  %s\n" operation instructions target note
-  local line name runs target note verdict
+  local line name runs target note verdict operation
   for line in "${operations[@]}"; do
     read -r name runs target note <<<"$line"
     verdict=""
@@ -127,13 +148,22 @@ measure() {
 
   echo
   echo "== The Qt Quick item against the widget: instructions on the user-interface thread"
-  printf "%-12s %10s %10s %7s  %s\n" operation widget quick ratio target
-  printf "%-12s %10d %10d %7s  %s\n" shift "$(count widget-shift)" "$(count quick-shift)" \
-    "$(ratio "$(count quick-shift)" "$(count widget-shift)")" "<= 2"
-  printf "%-12s %10d %10d %7s  %s\n" "drop tick" "$(count widget-tick)" "$(count quick-tick)" \
-    "$(ratio "$(count quick-tick)" "$(count widget-tick)")" "<= 2"
-  printf "%-12s %10d %10d %7s\n" repaint "$(count widget-repaint)" "$(count quick-repaint)" \
-    "$(ratio "$(count quick-repaint)" "$(count widget-repaint)")"
+  count_on_x
+  local row widget quick
+  printf "%-10s %-24s %10s %10s %7s  %s\n" operation "Qt Quick renderer" widget quick ratio target
+  for row in "shift shift" "drop-tick tick" "repaint repaint"; do
+    read -r name operation <<<"$row"
+    widget=$(count "widget-$operation") quick=$(count "quick-$operation")
+    printf "%-10s %-24s %10d %10d %7s  %s\n" "${name/-/ }" "software, this thread" "$widget" "$quick" \
+      "$(ratio "$quick" "$widget")" "$([[ $operation == repaint ]] || echo "<= 2")"
+  done
+  for row in "shift shift" "drop-tick tick"; do
+    read -r name operation <<<"$row"
+    widget=$(count "x-widget-$operation") quick=$(count "x-quick-$operation")
+    printf "%-10s %-24s %10d %10d %7s  %s\n" "${name/-/ }" "OpenGL, render thread" "$widget" "$quick" \
+      "$(ratio "$quick" "$widget")" "<= 2"
+  done
+  printf "%-10s %-24s %10s %10d\n" "bare frame" "OpenGL, render thread" "" "$(count x-quick-bare)"
 
   echo
   echo "== Whole program"
@@ -169,8 +199,13 @@ for name in $("$bin/board_bench" --benchmark_list_tests 2>/dev/null); do
   expect "^$name +$number (ns|us|ms) +($number|-)$"
 done
 for line in "${operations[@]}"; do expect "^${line%% *} +[0-9]+ "; done
-for row in shift "drop tick"; do expect "^$row +[0-9]+ +[0-9]+ +$number  <= 2$"; done
-expect "^repaint +[0-9]+ +[0-9]+ +$number$"
+for row in shift "drop tick"; do
+  for renderer in "software, this thread" "OpenGL, render thread"; do
+    expect "^$row +$renderer +[0-9]+ +[0-9]+ +$number  <= 2$"
+  done
+done
+expect "^repaint +software, this thread +[0-9]+ +[0-9]+ +$number  $"
+expect "^bare frame +OpenGL, render thread +[0-9]+$"
 expect "^start to first frame +$number ms +$number ms +$number "
 expect "^peak memory +[0-9]+ kB +[0-9]+ kB +$number "
 expect "^paused [0-9]+ s: [0-9]+ context switches, [0-9]+ clock ticks"

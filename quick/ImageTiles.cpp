@@ -28,7 +28,8 @@ void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty)
 }
 
 void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image) {
-  removeAllChildNodes();
+  // Removing a child does not delete it; deleting takes it out.
+  while (QSGNode* Tile = firstChild()) delete Tile;
   FImageSize = Image.size();
   FRatio = Image.devicePixelRatio();
   FColumns = (FImageSize.width() + kTileSide - 1) / kTileSide;
