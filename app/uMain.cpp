@@ -12,10 +12,10 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMap>
 #include <QPainter>
 #include <QPixmap>
-#include <QKeyEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -113,7 +113,8 @@ public:
   TWindowIcon() {
     for (const QFileInfo& File : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
       if (const int Side = File.baseName().section(u'x', 0, 0).toInt(); Side > 0) FFiles.insert(Side, File.filePath());
-    // Made here, so that their memory comes from this thread's heap.
+    // Made on this thread, so that their memory comes from its heap, not from
+    // one that the reading thread would make for itself; read in place.
     QMap<int, QImage> Pictures;
     for (const int Side : FFiles.keys()) Pictures.insert(Side, QImage(Side, Side, kIconReadFormat));
     try {
