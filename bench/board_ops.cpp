@@ -2,20 +2,33 @@
 // each run inside Measure(). Under
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect=Measure
 // only what Measure() runs is counted: the operation and, for operations that
-// change the screen, the paint event that copies the touched area to it.
+// change the screen, the paint event that copies the touched area to it, or
+// for the Qt Quick item the frame that shows it. With several operations,
+// each one's counts are dumped on their own (named after it) when it is done.
 //
-// usage: board_ops OPERATION N    (bench/run.sh lists the operations)
+// usage: board_ops OPERATION... N    (bench/run.sh lists the operations)
+//
+// On the offscreen platform Qt Quick draws with its software renderer on this
+// thread; elsewhere it uses the platform's default, perhaps with a render
+// thread (count with --separate-threads=yes).
 
 #include "BenchBoard.h"
+#include "QuickScene.h"
 
 #include <QApplication>
+#include <QSGRectangleNode>
+#include <QSGRendererInterface>
 
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern "C" __attribute__((noinline)) void Measure(const std::function<void()>& Operation) { Operation(); }
 
@@ -34,6 +47,11 @@ std::unique_ptr<BenchBoard> Board;
 std::unique_ptr<BareWindow> Bare;
 decltype(BenchBoard::FBoard) Cells{};
 bool Left = false;
+int Runs = 0;
+// The faces driven through their slots: the widget, or an item in a scene.
+std::unique_ptr<TZarvoStackle> Widget;
+std::unique_ptr<QuickScene> Scene;
+std::unique_ptr<QQuickItem> Item;
 
 BenchBoard& MakeBoard(int Columns, int Rows, std::int32_t Y) {
   Board = std::make_unique<BenchBoard>(Columns, Rows, kTKind, Columns / 2 - 1, Y);
@@ -82,6 +100,147 @@ Setup ShiftOf(bool Shown) {
           }};
 }
 
+// --- the same game on every face, driven through its Qt-style calls -----------
+
+// The window's board playing only "T"s.
+const char* const kOnlyT = "T;clFuchsia;3;010111000";
+
+struct Face {
+  std::function<void()> NewGame, MoveDown, MoveLeft, MoveRight, Repaint;
+  std::function<void()> Show;  // brings what changed to the screen
+};
+
+template <class Engine>
+Face FaceOf(Engine& E, std::function<void()> Show) {
+  E.setColumns(kWindowColumns);
+  E.setRows(kWindowRows);
+  E.setBlockSize(16);
+  E.setPieces({kOnlyT});
+  E.setSeed(1);
+  return {[&E] { E.newGame(); },
+          [&E] { E.moveDown(); },
+          [&E] { E.moveLeft(); },
+          [&E] { E.moveRight(); },
+          [&E] { E.setColor(E.color()); },  // writing a colour repaints the whole board
+          std::move(Show)};
+}
+
+Face WidgetFace() {
+  Widget = std::make_unique<TZarvoStackle>();
+  Face F = FaceOf(*Widget, BenchBoard::Settle);
+  Widget->show();
+  return F;
+}
+
+// Quick faces: the library's item and the two other ways of QuickScene.h.
+enum class QuickWay { Tiles, WholeTexture, Painted };
+
+Face QuickFace(QuickWay Way) {
+  Scene = std::make_unique<QuickScene>();
+  const auto Show = [] { Scene->Frame(); };
+  Face F;
+  switch (Way) {
+    case QuickWay::Tiles: {
+      auto* B = new plumo::Board;
+      Item.reset(B);
+      F = FaceOf(*B, Show);
+      break;
+    }
+    case QuickWay::WholeTexture: {
+      auto* W = new WholeTextureItem;
+      Item.reset(W);
+      F = FaceOf(W->Engine, Show);
+      break;
+    }
+    case QuickWay::Painted: {
+      auto* P = new PaintedItem;
+      Item.reset(P);
+      F = FaceOf(P->Engine, Show);
+      break;
+    }
+  }
+  Item->setSize(QSizeF(kWindowColumns * 16 + 1, kWindowRows * 16 + 1));
+  Scene->Show(*Item);
+  return F;
+}
+
+// A new game, the "T" taken down and sideways by amounts that sweep the well
+// from run to run, so that a count is the mean over where a move happens (on
+// the item, a move costs more where it touches more tiles). Returns the
+// direction of a shift from there that is never blocked: towards the middle.
+int Sideways = 0;
+void StartAt(const Face& F, int Run) {
+  constexpr int kRowsSwept = 27, kColumnsSwept = 21;
+  F.NewGame();
+  for (int Step = 0; Step < 1 + Run * 5 % kRowsSwept; ++Step) F.MoveDown();
+  Sideways = Run * 7 % kColumnsSwept - kColumnsSwept / 2;
+  for (int Step = 0; Step < std::abs(Sideways); ++Step) Sideways < 0 ? F.MoveLeft() : F.MoveRight();
+  F.Show();
+}
+
+// One shift of the piece, one column towards the middle.
+Setup ShiftOn(Face F) {
+  return {[F] { StartAt(F, ++Runs); },
+          [F] {
+            Sideways < 0 ? F.MoveRight() : F.MoveLeft();
+            F.Show();
+          }};
+}
+
+// A drop tick: the piece falls one row.
+Setup TickOn(Face F) {
+  return {[F] { StartAt(F, ++Runs); },
+          [F] {
+            F.MoveDown();
+            F.Show();
+          }};
+}
+
+// The whole board drawn again and shown.
+Setup RepaintOn(Face F) {
+  StartAt(F, 0);
+  return {nullptr, [F] {
+            F.Repaint();
+            F.Show();
+          }};
+}
+
+// The smallest frame: one rectangle of the size of a shift's area changes colour.
+class BareQuickItem final : public QQuickItem {
+public:
+  BareQuickItem() {
+    setFlag(ItemHasContents);
+    setSize(QSizeF(47, 31));
+  }
+  void Toggle() {
+    FRed = !FRed;
+    update();
+  }
+
+protected:
+  QSGNode* updatePaintNode(QSGNode* Old, UpdatePaintNodeData*) override {
+    auto* Node = static_cast<QSGRectangleNode*>(Old);
+    if (Node == nullptr) Node = window()->createRectangleNode();
+    Node->setRect(boundingRect());
+    Node->setColor(FRed ? Qt::red : Qt::black);
+    return Node;
+  }
+
+private:
+  bool FRed = false;
+};
+
+Setup QuickBare() {
+  Scene = std::make_unique<QuickScene>();
+  auto* Bare = new BareQuickItem;
+  Item.reset(Bare);
+  Scene->Show(*Bare);
+  return {nullptr, [Bare] {
+            Bare->Toggle();
+            Scene->Frame();
+          }};
+}
+
 const std::map<std::string, std::function<Setup()>> kOperations = {
     {"bare-24x32", [] { return BareOf(kWindowColumns, kWindowRows); }},
     {"bare-cells", BareCells},
@@ -124,22 +283,21 @@ const std::map<std::string, std::function<Setup()>> kOperations = {
        MakeBoard(kWindowColumns, kWindowRows, 1);
        return Setup{nullptr, [] { Board->InitPieces(); }};
      }},
+    {"widget-shift", [] { return ShiftOn(WidgetFace()); }},
+    {"widget-tick", [] { return TickOn(WidgetFace()); }},
+    {"widget-repaint", [] { return RepaintOn(WidgetFace()); }},
+    {"quick-bare", QuickBare},
+    {"quick-shift", [] { return ShiftOn(QuickFace(QuickWay::Tiles)); }},
+    {"quick-tick", [] { return TickOn(QuickFace(QuickWay::Tiles)); }},
+    {"quick-repaint", [] { return RepaintOn(QuickFace(QuickWay::Tiles)); }},
+    {"quick-whole-shift", [] { return ShiftOn(QuickFace(QuickWay::WholeTexture)); }},
+    {"quick-whole-tick", [] { return TickOn(QuickFace(QuickWay::WholeTexture)); }},
+    {"quick-painted-shift", [] { return ShiftOn(QuickFace(QuickWay::Painted)); }},
+    {"quick-painted-tick", [] { return TickOn(QuickFace(QuickWay::Painted)); }},
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  const auto Found = argc == 3 ? kOperations.find(argv[1]) : kOperations.end();
-  if (Found == kOperations.end()) {
-    std::fprintf(stderr, "usage: %s OPERATION N\noperations:", argv[0]);
-    for (const auto& [Name, Make] : kOperations) std::fprintf(stderr, " %s", Name.c_str());
-    std::fprintf(stderr, "\n");
-    return 2;
-  }
-  const long Count = std::strtol(argv[2], nullptr, 10);
-  const Setup Run = Found->second();
+// Runs one operation: a warm-up, then Count runs inside Measure().
+void Run(const Setup& Run, long Count) {
   // The first runs pay for caches and lazy set-up; they are not counted.
   for (long I = 0; I < kWarmUp + Count; ++I) {
     if (Run.Arm) Run.Arm();
@@ -148,7 +306,41 @@ int main(int argc, char** argv) {
     else
       Measure(Run.Operation);
   }
+}
+
+void Release() {
   Board.reset();
   Bare.reset();
+  Widget.reset();
+  Item.reset();
+  Scene.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A window's update request is handled at the next turn of the event loop,
+  // not after the default 5 ms: a frame is then drawn within Measure().
+  qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  QApplication App(argc, argv);
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  std::vector<std::string> Names(argv + 1, argv + std::max(argc - 1, 1));
+  const bool Known = argc >= 3 && std::all_of(Names.begin(), Names.end(), [](const std::string& Name) {
+                       return kOperations.count(Name) != 0;
+                     });
+  if (!Known) {
+    std::fprintf(stderr, "usage: %s OPERATION... N\noperations:", argv[0]);
+    for (const auto& [Name, Make] : kOperations) std::fprintf(stderr, " %s", Name.c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  const long Count = std::strtol(argv[argc - 1], nullptr, 10);
+  for (const std::string& Name : Names) {
+    Run(kOperations.at(Name)(), Count);
+    if (Names.size() > 1) CALLGRIND_DUMP_STATS_AT(Name.c_str());
+    Release();
+  }
   return 0;
 }

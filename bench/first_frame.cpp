@@ -1,7 +1,10 @@
 // Starts a program on the X display and measures, from just before it is
-// started, the time until its centred window of 386 x 555 shows lime status
-// text at its bottom; then its peak memory after it has run for a while.
-//   first_frame SETTLE_MS PROGRAM [ARGS...]
+// started, the time until its window of 386 x 555 shows lime status text at
+// its bottom; then its peak memory after it has run for a while. The window
+// is looked for in the middle of the screen, or with --corner at the top-left
+// corner (where a window that does not place itself appears without a window
+// manager).
+//   first_frame [--corner] SETTLE_MS PROGRAM [ARGS...]
 // Prints "first_frame_ms=T peak_kb=K" and stops the program.
 
 #include <QGuiApplication>
@@ -13,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -50,15 +54,18 @@ long PeakKilobytes(pid_t Pid) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: first_frame SETTLE_MS PROGRAM [ARGS...]\n");
+  const bool Corner = argc > 1 && std::strcmp(argv[1], "--corner") == 0;
+  char** Arguments = argv + (Corner ? 1 : 0);
+  if (argc - (Corner ? 1 : 0) < 3) {
+    std::fprintf(stderr, "usage: first_frame [--corner] SETTLE_MS PROGRAM [ARGS...]\n");
     return 2;
   }
-  const auto Settle = std::chrono::milliseconds(std::atoi(argv[1]));
+  const auto Settle = std::chrono::milliseconds(std::atoi(Arguments[1]));
   QGuiApplication App(argc, argv);
   QScreen* Screen = QGuiApplication::primaryScreen();
-  const QRect Window(Screen->geometry().center() - QPoint(kWindowWidth / 2 - 1, kWindowHeight / 2 - 1),
-                     QSize(kWindowWidth, kWindowHeight));
+  const QPoint TopLeft = Corner ? Screen->geometry().topLeft()
+                                : Screen->geometry().center() - QPoint(kWindowWidth / 2 - 1, kWindowHeight / 2 - 1);
+  const QRect Window(TopLeft, QSize(kWindowWidth, kWindowHeight));
   const QRect Strip = kStatusStrip.translated(Window.topLeft());
   const auto Grab = [&] {
     return Screen->grabWindow(0, Strip.x(), Strip.y(), Strip.width(), Strip.height()).toImage();
@@ -70,7 +77,7 @@ int main(int argc, char* argv[]) {
 
   const auto Start = std::chrono::steady_clock::now();
   pid_t Pid = 0;
-  if (posix_spawn(&Pid, argv[2], nullptr, nullptr, argv + 2, environ) != 0) {
+  if (posix_spawn(&Pid, Arguments[2], nullptr, nullptr, Arguments + 2, environ) != 0) {
     std::perror("first_frame: cannot start the program");
     return 2;
   }

@@ -7,23 +7,34 @@
 #   - instructions per timer tick, counted by callgrind: the game's drop tick
 #     (a plain fall and one that lands a piece) against the bare window's
 #     1-second tick that writes a text, and one that does nothing.
-#   measure_program.sh BUILD_DIR [RUNS]
-# BUILD_DIR is a build with PLUMO_BUILD_BENCHMARKS=ON (for example the
-# release preset's build-release).
+#   measure_program.sh [--short] BUILD_DIR [RUNS]
+# BUILD_DIR is a build with the benchmarks' programs (PLUMO_BUILD_BENCHMARKS=ON,
+# for example the release preset's build-release, or any build with tests).
+# --short: one start each, a second of pause, two or three ticks counted, the
+# three programs under callgrind at once; it checks that everything runs, its
+# figures mean little.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/harness.sh"
 
+short=false
+if [[ ${1:-} == --short ]]; then
+  short=true
+  shift
+fi
 build=$(cd "$1" && pwd)
 runs=${2:-9}
 plumo=$build/app/plumo
 bare=$build/bench/bare_window
 first_frame=$build/bench/first_frame
 
-readonly settle_ms=1500       # running time before the peak memory is read
-readonly paused_seconds=5     # how long the paused game is watched
+settle_ms=1500       # running time before the peak memory is read
+paused_seconds=5     # how long the paused game is watched
 readonly start_timeout=120    # seconds for a window to appear (also under valgrind)
-readonly warm_seconds=3       # running time before instructions are counted
-readonly count_seconds=10.5   # counting time: ten or eleven ticks
+warm_seconds=3       # running time before instructions are counted
+count_seconds=10.5   # counting time: ten or eleven ticks
+if $short; then
+  runs=1 settle_ms=300 paused_seconds=1 warm_seconds=1 count_seconds=2.5
+fi
 
 begin_work measure program_pid xvfb_pid
 
@@ -93,34 +104,54 @@ calls_to() {
 }
 total_instructions() { awk '/^totals:/ { print $2 }' "$1"; }
 
-# Runs a program under callgrind with counting off, turns counting on for a
-# while once its window is up, and writes the dump to $work/NAME.cg.
-# After the window appears, BEFORE (a function) may act on it.
-count_ticks() {
-  local name=$1 title=$2 before=$3
-  shift 3
+# Starts a program under callgrind with counting off; its counts go to
+# $work/NAME.cg (see count_started).
+counted_pids=() counted_names=()
+start_counted() {
+  local name=$1
+  shift
   valgrind --tool=callgrind --instr-atstart=no --compress-strings=no --compress-pos=no \
     --callgrind-out-file="$work/$name.out" "$@" >"$work/$name.log" 2>&1 &
-  program_pid=$!
-  local window
-  window=$(wait_window "$title") || fail "no window for $name"
+  counted_pids+=("$!")
+  counted_names+=("$name")
+}
+stop_counted() {
+  local pid
+  for pid in "${counted_pids[@]}"; do stop_pid "$pid"; done
+  counted_pids=() counted_names=()
+}
+trap 'stop_counted; end_work' EXIT
+
+# Once every started program shows its window and has run a while, counts
+# all of them for a while, writes their counts and stops them.
+count_started() {
+  local pid index
+  for pid in "${counted_pids[@]}"; do
+    timeout "$start_timeout" xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
+      fail "no window from process $pid (see ${counted_names[*]})"
+  done
   sleep "$warm_seconds"
-  "$before" "$window"
-  callgrind_control -i on "$program_pid" >/dev/null 2>&1
+  for pid in "${counted_pids[@]}"; do callgrind_control -i on "$pid" >/dev/null 2>&1; done
   sleep "$count_seconds"
-  callgrind_control -d "$program_pid" >/dev/null 2>&1
-  callgrind_control -i off "$program_pid" >/dev/null 2>&1
-  stop_pid "$program_pid"
-  program_pid=""
-  mv "$work/$name.out.1" "$work/$name.cg"
+  for pid in "${counted_pids[@]}"; do
+    callgrind_control -d "$pid" >/dev/null 2>&1
+    callgrind_control -i off "$pid" >/dev/null 2>&1
+  done
+  for index in "${!counted_pids[@]}"; do
+    stop_pid "${counted_pids[index]}"
+    mv "$work/${counted_names[index]}.out.1" "$work/${counted_names[index]}.cg"
+  done
+  counted_pids=() counted_names=()
 }
 
-nothing() { :; }
-
 echo "Instructions per tick: callgrind (this takes a few minutes)..."
-count_ticks plumo '^Plumo$' nothing "$plumo"
-count_ticks bare '^Bare$' nothing "$bare"
-count_ticks idle '^Bare$' nothing "$bare" --idle
+start_counted plumo "$plumo"
+# Counts do not depend on what else runs: the short run counts all at once.
+$short || count_started
+start_counted bare "$bare"
+$short || count_started
+start_counted idle "$bare" --idle
+count_started
 
 per_tick() {
   local name=$1 function=$2 ticks
@@ -128,7 +159,7 @@ per_tick() {
   ((ticks > 0)) || fail "no ticks counted for $name"
   echo $(($(total_instructions "$work/$name.cg") / ticks)) "$ticks"
 }
-read -r plumo_tick plumo_ticks < <(per_tick plumo 'TZarvoStackle::MoveDown()')
+read -r plumo_tick plumo_ticks < <(per_tick plumo 'plumo::TStackleEngine::MoveDown()')
 read -r bare_tick bare_ticks < <(per_tick bare 'BareWindowTick(QLabel*, int&, bool)')
 read -r idle_tick idle_ticks < <(per_tick idle 'BareWindowTick(QLabel*, int&, bool)')
 
@@ -137,8 +168,8 @@ plumo_kb=$(cat "$work/plumo.kb") bare_kb=$(cat "$work/bare.kb")
 cat <<REPORT
 
                           game        bare window   ratio   target
-start to first frame      ${plumo_ms} ms    ${bare_ms} ms      $(ratio "$plumo_ms" "$bare_ms")    <= 1.1
-peak memory               ${plumo_kb} kB    ${bare_kb} kB     $(ratio "$plumo_kb" "$bare_kb")    <= 1.1
+start to first frame      ${plumo_ms} ms    ${bare_ms} ms      $(ratio "$plumo_ms" "$bare_ms")    <= 1.05
+peak memory               ${plumo_kb} kB    ${bare_kb} kB     $(ratio "$plumo_kb" "$bare_kb")    <= 1.05
 paused ${paused_seconds} s: ${paused_switches} context switches, ${paused_cpu} clock ticks of CPU (target: 0 and 0)
 instructions per tick:
   drop tick (fall)        ${plumo_tick}  (${plumo_ticks} ticks)

@@ -7,11 +7,8 @@ namespace plumo {
 
 namespace {
 
-// Device pixels on a side of a tile: a move of a piece touches one to four,
-// a whole board of 385 x 513 pixels takes 7 x 9.
-constexpr int kTileSide = 64;
-
 QRect TileArea(int Index, int Columns, const QSize& Image) {
+  constexpr int kTileSide = TImageTiles::kTileSide;
   const QRect Tile((Index % Columns) * kTileSide, (Index / Columns) * kTileSide, kTileSide, kTileSide);
   return Tile.intersected(QRect(QPoint(), Image));
 }
@@ -31,11 +28,8 @@ void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty)
 }
 
 void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image) {
-  // Taking a node out of the tree does not delete it.
-  while (QSGNode* Old = firstChild()) {
-    removeChildNode(Old);
-    delete Old;
-  }
+  // Removing a child does not delete it; deleting takes it out.
+  while (QSGNode* Tile = firstChild()) delete Tile;
   FImageSize = Image.size();
   FRatio = Image.devicePixelRatio();
   FColumns = (FImageSize.width() + kTileSide - 1) / kTileSide;

@@ -13,6 +13,13 @@ namespace plumo {
 
 class TImageTiles : public QSGNode {
 public:
+  // Device pixels on a side of a tile. A move of a piece touches one to four;
+  // a board of 385 x 513 pixels takes 4 x 5. Smaller tiles upload less per
+  // move but cost each frame more nodes to go through, larger ones the other
+  // way round: for that board, 112 costs the fewest instructions per move
+  // (bench/README.md).
+  static constexpr int kTileSide = 112;
+
   // Brings the tiles that Dirty (device pixels) touches up to date with
   // Image, drawn at Image's device pixel ratio; every tile when the image's
   // size or ratio changed. Runs on the render thread while the item's thread

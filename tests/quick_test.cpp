@@ -103,24 +103,28 @@ TEST(QuickBoard, ShowsThePixelsOfTheWidget) {
 
 // The scene graph gets only the tiles that a change touched.
 TEST(QuickBoard, TilesUploadOnlyWhatChanged) {
+  constexpr int Side = TImageTiles::kTileSide;
+  const auto TilesFor = [](int Pixels) { return (Pixels + Side - 1) / Side; };
   QQuickWindow Window;
   Window.show();
   QImage Image(385, 513, QImage::Format_RGB32);
   Image.fill(Qt::black);
   TImageTiles Tiles;
   Tiles.Update(Window, Image, QRect());
-  EXPECT_EQ(Tiles.UploadedTiles(), 7 * 9);
-  EXPECT_EQ(Tiles.childCount(), 7 * 9);
-  Tiles.Update(Window, Image, QRect(70, 70, 20, 20));  // inside one tile
+  EXPECT_EQ(Tiles.UploadedTiles(), TilesFor(385) * TilesFor(513));
+  EXPECT_EQ(Tiles.childCount(), TilesFor(385) * TilesFor(513));
+  Tiles.Update(Window, Image, QRect(Side + 6, Side + 6, 20, 20));  // inside one tile
   EXPECT_EQ(Tiles.UploadedTiles(), 1);
-  Tiles.Update(Window, Image, QRect(60, 60, 10, 10));  // across a corner of four
+  Tiles.Update(Window, Image, QRect(Side - 4, Side - 4, 10, 10));  // across a corner of four
   EXPECT_EQ(Tiles.UploadedTiles(), 4);
+  Tiles.Update(Window, Image, QRect(380, 508, 5, 5));  // the last tile, cut by the image's edges
+  EXPECT_EQ(Tiles.UploadedTiles(), 1);
   Tiles.Update(Window, Image, QRect());
   EXPECT_EQ(Tiles.UploadedTiles(), 0);
   Image = QImage(481, 801, QImage::Format_RGB32);  // a new size: all again
   Image.fill(Qt::black);
   Tiles.Update(Window, Image, QRect());
-  EXPECT_EQ(Tiles.UploadedTiles(), 8 * 13);
+  EXPECT_EQ(Tiles.UploadedTiles(), TilesFor(481) * TilesFor(801));
 }
 
 // A receiver of any of the item's signals may destroy it; the item stops at

@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTimer>
@@ -172,11 +174,28 @@ protected:
   std::unique_ptr<TfrmStackle> Form;
 };
 
+// Every size, each its own picture, also when asked for again (then read
+// anew); read without Qt's image plugins, whose loading would cost the start.
 TEST_F(Window, WindowIconHasEverySize) {
+  const QIcon Icon = Form->windowIcon();
   QList<int> Sizes;
-  for (const QSize& Size : Form->windowIcon().availableSizes()) Sizes << Size.width();
+  for (const QSize& Size : Icon.availableSizes()) Sizes << Size.width();
   std::sort(Sizes.begin(), Sizes.end());
   EXPECT_EQ(Sizes, QList<int>({16, 24, 32, 48, 64, 128, 256}));
+
+  QList<QImage> Shown;
+  for (int Round = 0; Round < 2; ++Round)
+    for (const int Side : Sizes) Shown << Icon.pixmap(Side, Side).toImage().convertToFormat(QImage::Format_RGB32);
+  QFile Maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(Maps.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(Maps.readAll().contains("/imageformats/")) << "an image plugin was loaded";
+
+  for (qsizetype Index = 0; Index < Shown.size(); ++Index) {
+    const int Side = Sizes[Index % Sizes.size()];
+    const QImage File = QImage(QStringLiteral(":/icons/%1x%1.png").arg(Side)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(File.isNull());
+    EXPECT_EQ(Shown[Index], File) << Side << " x " << Side;
+  }
 }
 
 TEST_F(Window, EndProgramLeavesThePause) {
