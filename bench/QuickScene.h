@@ -23,7 +23,10 @@
 // A window of the game's size with one item at (-1, -1), as in the game.
 struct QuickScene {
   static constexpr int kWidth = 386, kHeight = 555;
-  static constexpr int kFrameTimeoutMs = 10000;  // a frame that never comes is a failure, not a hang
+  // A frame that never comes is a failure, not a hang. Generous: under
+  // callgrind on a busy machine, OpenGL's first frame (shaders compiled in
+  // software) has taken over 10 s.
+  static constexpr int kFrameTimeoutMs = 120000;
 
   QQuickWindow Window;
   bool Swapped = false;
@@ -37,7 +40,8 @@ struct QuickScene {
     Deadline.setInterval(kFrameTimeoutMs);
     QObject::connect(&Deadline, &QTimer::timeout, [] {
       std::fprintf(stderr, "QuickScene: no frame was drawn\n");
-      std::exit(1);
+      // Not exit(): destructors would run under a render thread still at work.
+      std::_Exit(1);
     });
   }
 
