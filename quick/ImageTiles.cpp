@@ -15,9 +15,17 @@ QRect TileArea(int Index, int Columns, const QSize& Image) {
 
 }  // namespace
 
-void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty) {
+void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty, QPointF Origin, qreal Ratio) {
   FUploaded = 0;
-  if (Image.size() != FImageSize || Image.devicePixelRatio() != FRatio) return Rebuild(Window, Image);
+  if (Image.size() != FImageSize || Ratio != FRatio) {
+    FOrigin = Origin;
+    FRatio = Ratio;
+    return Rebuild(Window, Image);
+  }
+  if (Origin != FOrigin) {
+    FOrigin = Origin;
+    Place();
+  }
   Dirty &= QRect(QPoint(), Image.size());
   if (Dirty.isEmpty()) return;
   int Index = 0;
@@ -31,7 +39,6 @@ void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image) {
   // Removing a child does not delete it; deleting takes it out.
   while (QSGNode* Tile = firstChild()) delete Tile;
   FImageSize = Image.size();
-  FRatio = Image.devicePixelRatio();
   FColumns = (FImageSize.width() + kTileSide - 1) / kTileSide;
   const int Rows = (FImageSize.height() + kTileSide - 1) / kTileSide;
   for (int Index = 0; Index < FColumns * Rows; ++Index) {
@@ -40,10 +47,18 @@ void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image) {
     Tile->setOwnsTexture(true);
     // Tiles lie on whole device pixels and are drawn one to one: no blending.
     Tile->setFiltering(QSGTexture::Nearest);
-    const QRect Area = TileArea(Index, FColumns, FImageSize);
-    Tile->setRect(QRectF(Area.x() / FRatio, Area.y() / FRatio, Area.width() / FRatio, Area.height() / FRatio));
-    Upload(Window, *Tile, Image, Area);
+    Upload(Window, *Tile, Image, TileArea(Index, FColumns, FImageSize));
     appendChildNode(Tile);
+  }
+  Place();
+}
+
+void TImageTiles::Place() {
+  int Index = 0;
+  for (QSGNode* Child = firstChild(); Child != nullptr; Child = Child->nextSibling(), ++Index) {
+    const QRect Area = TileArea(Index, FColumns, FImageSize);
+    static_cast<QSGImageNode*>(Child)->setRect(QRectF(FOrigin.x() + Area.x() / FRatio, FOrigin.y() + Area.y() / FRatio,
+                                                      Area.width() / FRatio, Area.height() / FRatio));
   }
 }
 

@@ -3,6 +3,7 @@
 // change uploads only the tiles it touches, not the whole image.
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSGNode>
 
@@ -21,19 +22,22 @@ public:
   static constexpr int kTileSide = 112;
 
   // Brings the tiles that Dirty (device pixels) touches up to date with
-  // Image, drawn at Image's device pixel ratio; every tile when the image's
-  // size or ratio changed. Runs on the render thread while the item's thread
+  // Image, whose top left lies at Origin (logical pixels) and whose pixels
+  // are shown Ratio to a logical pixel; every tile when the image's size or
+  // the ratio changed. Runs on the render thread while the item's thread
   // waits, so Image may be read.
-  void Update(QQuickWindow& Window, const QImage& Image, QRect Dirty);
+  void Update(QQuickWindow& Window, const QImage& Image, QRect Dirty, QPointF Origin, qreal Ratio);
 
   // Tiles that got a new texture in the last Update, for tests and benchmarks.
   int UploadedTiles() const { return FUploaded; }
 
 private:
   void Rebuild(QQuickWindow& Window, const QImage& Image);
+  void Place();
   void Upload(QQuickWindow& Window, QSGImageNode& Tile, const QImage& Image, const QRect& Area);
 
   QSize FImageSize;
+  QPointF FOrigin;
   qreal FRatio = 0;
   int FColumns = 0;
   int FUploaded = 0;

@@ -110,20 +110,20 @@ TEST(QuickBoard, TilesUploadOnlyWhatChanged) {
   QImage Image(385, 513, QImage::Format_RGB32);
   Image.fill(Qt::black);
   TImageTiles Tiles;
-  Tiles.Update(Window, Image, QRect());
+  Tiles.Update(Window, Image, QRect(), QPointF(), 1);
   EXPECT_EQ(Tiles.UploadedTiles(), TilesFor(385) * TilesFor(513));
   EXPECT_EQ(Tiles.childCount(), TilesFor(385) * TilesFor(513));
-  Tiles.Update(Window, Image, QRect(Side + 6, Side + 6, 20, 20));  // inside one tile
+  Tiles.Update(Window, Image, QRect(Side + 6, Side + 6, 20, 20), QPointF(), 1);  // inside one tile
   EXPECT_EQ(Tiles.UploadedTiles(), 1);
-  Tiles.Update(Window, Image, QRect(Side - 4, Side - 4, 10, 10));  // across a corner of four
+  Tiles.Update(Window, Image, QRect(Side - 4, Side - 4, 10, 10), QPointF(), 1);  // across a corner of four
   EXPECT_EQ(Tiles.UploadedTiles(), 4);
-  Tiles.Update(Window, Image, QRect(380, 508, 5, 5));  // the last tile, cut by the image's edges
+  Tiles.Update(Window, Image, QRect(380, 508, 5, 5), QPointF(), 1);  // the last tile, cut by the image's edges
   EXPECT_EQ(Tiles.UploadedTiles(), 1);
-  Tiles.Update(Window, Image, QRect());
+  Tiles.Update(Window, Image, QRect(), QPointF(), 1);
   EXPECT_EQ(Tiles.UploadedTiles(), 0);
   Image = QImage(481, 801, QImage::Format_RGB32);  // a new size: all again
   Image.fill(Qt::black);
-  Tiles.Update(Window, Image, QRect());
+  Tiles.Update(Window, Image, QRect(), QPointF(), 1);
   EXPECT_EQ(Tiles.UploadedTiles(), TilesFor(481) * TilesFor(801));
 }
 
