@@ -544,8 +544,8 @@ QSize TStackleEngine::boardSize() const { return QSize(FColumns * FBlockSize + 1
 
 // Size writers only resize the control; a real change of size repaints later.
 void TStackleEngine::Resize(QSize Control, QSize BoardBefore, std::optional<TBoardProperty> Changed) {
-  SetControlSize(Control);
-  if (boardSize() != BoardBefore) BoardSizeChanged();
+  if (!CallOutside([this, Control] { SetControlSize(Control); })) return;
+  if (boardSize() != BoardBefore && !CallOutside([this] { BoardSizeChanged(); })) return;
   if (Changed) PropertyChanged(*Changed);
 }
 

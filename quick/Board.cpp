@@ -93,12 +93,14 @@ public:
     FItem.polish();
   }
 
+  // An item QML has not completed yet is drawn once it is (componentComplete).
   void PaintIfNeeded() {
-    if (!FNeedsPaint) return;
+    if (!FNeedsPaint || !FItem.isComponentComplete()) return;
+    // The canvas first: made anew, it would ask for this paint once more.
+    FCanvas.Resize(FView.Canvas, CanvasRatio());
     FNeedsPaint = false;
-    qCDebug(lcPaint) << "the whole board," << FView.Canvas << "at ratio" << (FView.Exact ? FPixelRatio : 1.0);
     try {
-      TStackleEngine::Paint();
+      PaintWhole();
     } catch (const std::exception& E) {
       Q_EMIT FItem.errorOccurred(QString::fromStdString(E.what()));
     }
@@ -108,14 +110,14 @@ public:
   // drawing when it is complete.
   void Paint() override {
     if (FItem.isComponentComplete())
-      TStackleEngine::Paint();
+      PaintWhole();
     else
       Repaint();
   }
 
 protected:
   TCanvas& Surface() override {
-    if (FCanvas.Resize(FView.Canvas, FView.Exact ? FPixelRatio : 1.0)) Repaint();
+    if (FCanvas.Resize(FView.Canvas, CanvasRatio())) Repaint();
     return FCanvas;
   }
   TCellLayout CellLayout() const override { return FView.Layout; }
@@ -168,6 +170,14 @@ private:
     }
   };
 
+  void PaintWhole() {
+    qCDebug(lcPaint) << "the whole board," << FView.Canvas << "at ratio" << CanvasRatio();
+    TStackleEngine::Paint();
+  }
+
+  // Logical pixels at the window's ratio when exact, device pixels otherwise.
+  qreal CanvasRatio() const { return FView.Exact ? FPixelRatio : 1.0; }
+
   void Show(const QRect& Drawn) {
     // Edges are rounded outwards: a partly covered device pixel is shown too.
     const qreal Ratio = FCanvas.Image().devicePixelRatio();
@@ -192,6 +202,9 @@ Board::Board(QQuickItem* Parent) : QQuickItem(Parent), FEngine(std::make_unique<
   setFlag(ItemHasContents);
   const QSize Size = FEngine->boardSize();
   setImplicitSize(Size.width(), Size.height());
+  // Made with a parent already in a window, it entered the window before it
+  // was a Board, so itemChange() never heard of it.
+  if (window() != nullptr) FEngine->SetPixelRatio(window()->effectiveDevicePixelRatio());
   FEngine->LayOut();
 }
 
@@ -237,10 +250,13 @@ bool Board::drop() { return FEngine->drop(); }
 // --- drawing ------------------------------------------------------------------
 
 void Board::itemChange(ItemChange Change, const ItemChangeData& Value) {
-  if ((Change == ItemSceneChange && Value.window != nullptr) || Change == ItemDevicePixelRatioHasChanged) {
-    FEngine->SetPixelRatio(window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0);
+  if (Change == ItemSceneChange && Value.window != nullptr) {
+    // window() is not yet the new one.
+    FEngine->SetPixelRatio(Value.window->effectiveDevicePixelRatio());
     // A board that nobody has written to is drawn too.
-    if (Change == ItemSceneChange) FEngine->Repaint();
+    FEngine->Repaint();
+  } else if (Change == ItemDevicePixelRatioHasChanged) {
+    FEngine->SetPixelRatio(Value.realValue);
   }
   QQuickItem::itemChange(Change, Value);
 }

@@ -17,15 +17,10 @@ QRect TileArea(int Index, int Columns, const QSize& Image) {
 
 void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty, QPointF Origin, qreal Ratio) {
   FUploaded = 0;
-  if (Image.size() != FImageSize || Ratio != FRatio) {
-    FOrigin = Origin;
-    FRatio = Ratio;
-    return Rebuild(Window, Image);
-  }
-  if (Origin != FOrigin) {
-    FOrigin = Origin;
-    Place();
-  }
+  QMatrix4x4 Place;
+  Place.translate(static_cast<float>(Origin.x()), static_cast<float>(Origin.y()));
+  if (Place != matrix()) setMatrix(Place);
+  if (Image.size() != FImageSize || Ratio != FRatio) return Rebuild(Window, Image, Ratio);
   Dirty &= QRect(QPoint(), Image.size());
   if (Dirty.isEmpty()) return;
   int Index = 0;
@@ -35,30 +30,26 @@ void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty,
   }
 }
 
-void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image) {
-  // Removing a child does not delete it; deleting takes it out.
-  while (QSGNode* Tile = firstChild()) delete Tile;
+// The tiles there are take the new image; only those missing are made.
+void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image, qreal Ratio) {
   FImageSize = Image.size();
+  FRatio = Ratio;
   FColumns = (FImageSize.width() + kTileSide - 1) / kTileSide;
-  const int Rows = (FImageSize.height() + kTileSide - 1) / kTileSide;
-  for (int Index = 0; Index < FColumns * Rows; ++Index) {
+  const int Count = FColumns * ((FImageSize.height() + kTileSide - 1) / kTileSide);
+  while (childCount() > Count) delete lastChild();
+  int Index = 0;
+  for (QSGNode* Child = firstChild(); Child != nullptr; Child = Child->nextSibling(), ++Index)
+    Upload(Window, *static_cast<QSGImageNode*>(Child), Image, TileArea(Index, FColumns, FImageSize));
+  for (; Index < Count; ++Index) {
     QSGImageNode* Tile = Window.createImageNode();
     Tile->setFlag(QSGNode::OwnedByParent);
     Tile->setOwnsTexture(true);
     // Tiles lie on whole device pixels and are drawn one to one: no blending.
     Tile->setFiltering(QSGTexture::Nearest);
+    // A tile goes into the tree with its texture: the software renderer
+    // reads it at once.
     Upload(Window, *Tile, Image, TileArea(Index, FColumns, FImageSize));
     appendChildNode(Tile);
-  }
-  Place();
-}
-
-void TImageTiles::Place() {
-  int Index = 0;
-  for (QSGNode* Child = firstChild(); Child != nullptr; Child = Child->nextSibling(), ++Index) {
-    const QRect Area = TileArea(Index, FColumns, FImageSize);
-    static_cast<QSGImageNode*>(Child)->setRect(QRectF(FOrigin.x() + Area.x() / FRatio, FOrigin.y() + Area.y() / FRatio,
-                                                      Area.width() / FRatio, Area.height() / FRatio));
   }
 }
 
@@ -70,6 +61,7 @@ void TImageTiles::Upload(QQuickWindow& Window, QSGImageNode& Tile, const QImage&
   QSGTexture* Texture = Window.createTextureFromImage(Pixels, QQuickWindow::TextureIsOpaque);
   Tile.setTexture(Texture);
   Tile.setSourceRect(QRectF(QPointF(), Texture->textureSize()));
+  Tile.setRect(QRectF(Area.x() / FRatio, Area.y() / FRatio, Area.width() / FRatio, Area.height() / FRatio));
   ++FUploaded;
 }
 

@@ -5,14 +5,16 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
-#include <QSGNode>
+#include <QSGTransformNode>
 
 class QQuickWindow;
 class QSGImageNode;
 
 namespace plumo {
 
-class TImageTiles : public QSGNode {
+// A transform node, which places the image: the software renderer gives tiles
+// added later under a plain node no transform at all.
+class TImageTiles : public QSGTransformNode {
 public:
   // Device pixels on a side of a tile. A move of a piece touches one to four;
   // a board of 385 x 513 pixels takes 4 x 5. Smaller tiles upload less per
@@ -32,12 +34,10 @@ public:
   int UploadedTiles() const { return FUploaded; }
 
 private:
-  void Rebuild(QQuickWindow& Window, const QImage& Image);
-  void Place();
+  void Rebuild(QQuickWindow& Window, const QImage& Image, qreal Ratio);
   void Upload(QQuickWindow& Window, QSGImageNode& Tile, const QImage& Image, const QRect& Area);
 
   QSize FImageSize;
-  QPointF FOrigin;
   qreal FRatio = 0;
   int FColumns = 0;
   int FUploaded = 0;
