@@ -205,6 +205,20 @@ Setup RepaintOn(Face F) {
           }};
 }
 
+// The item given a new size while a game runs, cells of 20 and 18 pixels in
+// turn: laid out, drawn and shown again.
+Setup QuickResize() {
+  const Face F = QuickFace(QuickWay::Tiles);
+  StartAt(F, 0);
+  return {nullptr, [] {
+            static bool Larger = false;
+            Larger = !Larger;
+            Item->setSize(Larger ? QSizeF(kWindowColumns * 20 + 1, kWindowRows * 20 + 1)
+                                 : QSizeF(kWindowColumns * 18 + 1, kWindowRows * 18 + 1));
+            Scene->Frame();
+          }};
+}
+
 // The smallest frame: one rectangle of the size of a shift's area changes colour.
 class BareQuickItem final : public QQuickItem {
 public:
@@ -290,6 +304,7 @@ const std::map<std::string, std::function<Setup()>> kOperations = {
     {"quick-shift", [] { return ShiftOn(QuickFace(QuickWay::Tiles)); }},
     {"quick-tick", [] { return TickOn(QuickFace(QuickWay::Tiles)); }},
     {"quick-repaint", [] { return RepaintOn(QuickFace(QuickWay::Tiles)); }},
+    {"quick-resize", QuickResize},
     {"quick-whole-shift", [] { return ShiftOn(QuickFace(QuickWay::WholeTexture)); }},
     {"quick-whole-tick", [] { return TickOn(QuickFace(QuickWay::WholeTexture)); }},
     {"quick-painted-shift", [] { return ShiftOn(QuickFace(QuickWay::Painted)); }},

@@ -50,6 +50,7 @@ operations=(
   "quick-shift 100 - Qt Quick item, frame drawn"
   "quick-tick 100 - Qt Quick item, frame drawn"
   "quick-repaint 20 - Qt Quick item, frame drawn"
+  "quick-resize 20 - Qt Quick item, a new size while a game runs, frame drawn"
   "quick-whole-shift 100 - one whole-image texture per frame"
   "quick-whole-tick 100 - one whole-image texture per frame"
   "quick-painted-shift 100 - a painted item"

@@ -3,6 +3,7 @@
 #include <plumo/Exception.h>
 #include <plumo/Text.h>
 
+#include <QObject>
 #include <QScopeGuard>
 #include <QVariantList>
 #include <QVariantMap>
@@ -26,6 +27,7 @@ constexpr std::uint8_t kMinRows = 2, kMaxRows = kBoardRows;
 constexpr std::uint8_t kMinColumns = 2, kMaxColumns = kBoardColumns;
 constexpr const char* kNoPieces = "No pieces to initialize.";
 constexpr const char* kUnknownError = "Unknown error.";
+constexpr const char* kTooLarge = "The board is too large to draw.";
 
 const TStringList kBuiltInPieces = {
     "Stick;clWhite;4;0100010001000100",
@@ -482,6 +484,8 @@ void TStackleEngine::FillCell(TCanvas& Canvas, const TCellLayout& Layout, std::i
 
 void TStackleEngine::Paint() {
   TCanvas& Canvas = Surface();
+  if (Canvas.Failed()) return ReportTooLarge();
+  FTooLargeReported = false;
   const TCellLayout Layout = CellLayout();
   // Grid lines and empty cells share the board's colour, so one fill draws
   // both; only settled cells need a fill of their own.
@@ -711,6 +715,18 @@ void TStackleEngine::Guarded(F&& Call) {
   } catch (...) {
     if (!Alive.expired()) ReportError(QString::fromLatin1(kUnknownError));
   }
+}
+
+// Drawing goes on in the middle of many calls: the report waits for the
+// event loop, so that a receiver that destroys the board finds no call of
+// it still at work. Once for each size that cannot be drawn.
+void TStackleEngine::ReportTooLarge() {
+  if (std::exchange(FTooLargeReported, true)) return;
+  QMetaObject::invokeMethod(
+      FSender, [this, Alive = std::weak_ptr<const bool>(FLife)] {
+        if (!Alive.expired()) ReportError(QString::fromLatin1(kTooLarge));
+      },
+      Qt::QueuedConnection);
 }
 
 void TStackleEngine::ReportError(const QString& Message) noexcept {

@@ -17,15 +17,21 @@ void TCanvas::SetPenColor(TColor Value) { FPenColor = Value; }
 
 bool TCanvas::Resize(QSize Size, qreal DevicePixelRatio) {
   // Asked before every drawing operation, so the usual answer comes first.
-  if (Size == FLogicalSize && DevicePixelRatio == FImage.devicePixelRatio()) return false;
+  if (Size == FLogicalSize && DevicePixelRatio == FRatio) return false;
   FLogicalSize = Size;
+  FRatio = DevicePixelRatio;
   const QSize Device(static_cast<int>(std::lround(Size.width() * DevicePixelRatio)),
                      static_cast<int>(std::lround(Size.height() * DevicePixelRatio)));
-  if (FImage.size() == Device && FImage.devicePixelRatio() == DevicePixelRatio) return false;
+  if (FDeviceSize == Device && FImage.devicePixelRatio() == DevicePixelRatio && !Failed()) return false;
+  FDeviceSize = Device;
+  // The old image goes first: the new one may need its memory. Qt answers a
+  // failed allocation with a null image.
+  FImage = QImage();
   FImage = QImage(Device, QImage::Format_RGB32);
+  FDirty = QRect();
+  if (FImage.isNull()) return true;
   FImage.setDevicePixelRatio(DevicePixelRatio);
   FImage.fill(Qt::black);
-  FDirty = QRect();
   return true;
 }
 

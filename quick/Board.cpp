@@ -52,6 +52,15 @@ public:
     return std::exchange(FDirty, QRect());
   }
   const QImage& Image() const { return FCanvas.Image(); }
+
+  // The render thread found no memory for the tiles of this image: nothing
+  // is shown until the image changes.
+  bool ShowFailed() const { return FShowFailed == FCanvas.Image().size() && !FShowFailed.isEmpty(); }
+  void SetShowFailed() {
+    FShowFailed = FCanvas.Image().size();
+    // From the render thread: the report waits for the item's own.
+    QMetaObject::invokeMethod(&FItem, [this] { ReportTooLarge(); }, Qt::QueuedConnection);
+  }
   // Where the image goes in the item, in logical pixels.
   QPointF Origin() const { return FView.Origin; }
   qreal PixelRatio() const { return FPixelRatio; }
@@ -195,6 +204,7 @@ private:
   qreal FPixelRatio = 1;
   TView FView;
   bool FNeedsPaint = true;
+  QSize FShowFailed;
   std::bitset<kPropertyCount> FWarned;  // refused writes warned of in this game
 };
 
@@ -276,9 +286,21 @@ void Board::updatePolish() { FEngine->PaintIfNeeded(); }
 
 QSGNode* Board::updatePaintNode(QSGNode* Old, UpdatePaintNodeData*) {
   auto* Tiles = static_cast<TImageTiles*>(Old);
-  if (Tiles == nullptr) Tiles = new TImageTiles;
-  Tiles->Update(*window(), FEngine->Image(), FEngine->TakeDirty(), FEngine->Origin(), FEngine->PixelRatio());
-  return Tiles;
+  const QRect Dirty = FEngine->TakeDirty();
+  if (FEngine->ShowFailed()) {
+    delete Tiles;
+    return nullptr;
+  }
+  try {
+    if (Tiles == nullptr) Tiles = new TImageTiles;
+    Tiles->Update(*window(), FEngine->Image(), Dirty, FEngine->Origin(), FEngine->PixelRatio());
+    return Tiles;
+  } catch (const std::bad_alloc&) {
+    // A huge board: it shows nothing rather than end the program.
+    delete Tiles;
+    FEngine->SetShowFailed();
+    return nullptr;
+  }
 }
 
 }  // namespace plumo

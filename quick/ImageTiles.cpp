@@ -3,17 +3,15 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 
+#include <cmath>
+#include <new>
+
 namespace plumo {
 
-namespace {
-
-QRect TileArea(int Index, int Columns, const QSize& Image) {
-  constexpr int kTileSide = TImageTiles::kTileSide;
-  const QRect Tile((Index % Columns) * kTileSide, (Index / Columns) * kTileSide, kTileSide, kTileSide);
-  return Tile.intersected(QRect(QPoint(), Image));
+QRect TImageTiles::TileArea(int Index) const {
+  const QRect Tile((Index % FColumns) * FSide, (Index / FColumns) * FSide, FSide, FSide);
+  return Tile.intersected(QRect(QPoint(), FImageSize));
 }
-
-}  // namespace
 
 void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty, QPointF Origin, qreal Ratio) {
   FUploaded = 0;
@@ -25,7 +23,7 @@ void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty,
   if (Dirty.isEmpty()) return;
   int Index = 0;
   for (QSGNode* Child = firstChild(); Child != nullptr; Child = Child->nextSibling(), ++Index) {
-    const QRect Area = TileArea(Index, FColumns, Image.size());
+    const QRect Area = TileArea(Index);
     if (Area.intersects(Dirty)) Upload(Window, *static_cast<QSGImageNode*>(Child), Image, Area);
   }
 }
@@ -34,12 +32,14 @@ void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty,
 void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image, qreal Ratio) {
   FImageSize = Image.size();
   FRatio = Ratio;
-  FColumns = (FImageSize.width() + kTileSide - 1) / kTileSide;
-  const int Count = FColumns * ((FImageSize.height() + kTileSide - 1) / kTileSide);
+  const double Pixels = double(FImageSize.width()) * FImageSize.height();
+  FSide = std::max(kTileSide, static_cast<int>(std::ceil(std::sqrt(Pixels / kMostTiles))));
+  FColumns = (FImageSize.width() + FSide - 1) / FSide;
+  const int Count = FColumns * ((FImageSize.height() + FSide - 1) / FSide);
   while (childCount() > Count) delete lastChild();
   int Index = 0;
   for (QSGNode* Child = firstChild(); Child != nullptr; Child = Child->nextSibling(), ++Index)
-    Upload(Window, *static_cast<QSGImageNode*>(Child), Image, TileArea(Index, FColumns, FImageSize));
+    Upload(Window, *static_cast<QSGImageNode*>(Child), Image, TileArea(Index));
   for (; Index < Count; ++Index) {
     QSGImageNode* Tile = Window.createImageNode();
     Tile->setFlag(QSGNode::OwnedByParent);
@@ -48,7 +48,7 @@ void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image, qreal Ratio
     Tile->setFiltering(QSGTexture::Nearest);
     // A tile goes into the tree with its texture: the software renderer
     // reads it at once.
-    Upload(Window, *Tile, Image, TileArea(Index, FColumns, FImageSize));
+    Upload(Window, *Tile, Image, TileArea(Index));
     appendChildNode(Tile);
   }
 }
@@ -57,8 +57,11 @@ void TImageTiles::Upload(QQuickWindow& Window, QSGImageNode& Tile, const QImage&
   // A copy: the image goes on changing on the item's thread while the
   // texture waits for the renderer.
   QImage Pixels = Image.copy(Area);
+  // Qt answers a failed allocation with a null image or no texture.
+  if (Pixels.isNull()) throw std::bad_alloc();
   Pixels.setDevicePixelRatio(1);
   QSGTexture* Texture = Window.createTextureFromImage(Pixels, QQuickWindow::TextureIsOpaque);
+  if (Texture == nullptr) throw std::bad_alloc();
   Tile.setTexture(Texture);
   Tile.setSourceRect(QRectF(QPointF(), Texture->textureSize()));
   Tile.setRect(QRectF(Area.x() / FRatio, Area.y() / FRatio, Area.width() / FRatio, Area.height() / FRatio));

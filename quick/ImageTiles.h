@@ -22,23 +22,32 @@ public:
   // way round: for that board, 112 costs the fewest instructions per move
   // (bench/README.md).
   static constexpr int kTileSide = 112;
+  // At most about this many tiles: a larger image gets larger tiles, so that
+  // a frame never has to go through tens of thousands of nodes.
+  static constexpr int kMostTiles = 256;
 
   // Brings the tiles that Dirty (device pixels) touches up to date with
   // Image, whose top left lies at Origin (logical pixels) and whose pixels
   // are shown Ratio to a logical pixel; every tile when the image's size or
   // the ratio changed. Runs on the render thread while the item's thread
-  // waits, so Image may be read.
+  // waits, so Image may be read. Throws std::bad_alloc when there is no
+  // memory for a tile; the tiles are then unusable.
   void Update(QQuickWindow& Window, const QImage& Image, QRect Dirty, QPointF Origin, qreal Ratio);
 
   // Tiles that got a new texture in the last Update, for tests and benchmarks.
   int UploadedTiles() const { return FUploaded; }
+  // Device pixels on a side of the tiles of the current image.
+  int TileSide() const { return FSide; }
 
 private:
   void Rebuild(QQuickWindow& Window, const QImage& Image, qreal Ratio);
   void Upload(QQuickWindow& Window, QSGImageNode& Tile, const QImage& Image, const QRect& Area);
 
+  QRect TileArea(int Index) const;
+
   QSize FImageSize;
   qreal FRatio = 0;
+  int FSide = kTileSide;
   int FColumns = 0;
   int FUploaded = 0;
 };

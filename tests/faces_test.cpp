@@ -214,9 +214,13 @@ TYPED_TEST(Faces, NextPieceNamesTheKindOfTheNextNewPiece) {
   for (std::size_t I = 0; I < Log.size(); ++I) {
     SCOPED_TRACE(I);
     const Placed& P = Log[I];
-    if (I > 0) EXPECT_EQ(P.Piece, Log[I - 1].Next) << "the kind named ahead came";
+    if (I > 0) {
+      EXPECT_EQ(P.Piece, Log[I - 1].Next) << "the kind named ahead came";
+    }
     EXPECT_EQ(P.Next, P.Notified) << "announced before newPiece";
-    if (P.Running) EXPECT_TRUE(P.Next >= 0 && P.Next < 4) << P.Next;
+    if (P.Running) {
+      EXPECT_TRUE(P.Next >= 0 && P.Next < 4) << P.Next;
+    }
   }
   EXPECT_FALSE(Log.back().Running) << "the last piece came after the end";
   EXPECT_EQ(B.nextPiece(), -1);

@@ -199,7 +199,10 @@ public:
   /// \name Drawing
   /// At once, on the face's canvas.
   /** @{ */
-  /// Draws the whole board, and the current piece while a game runs.
+  /// Draws the whole board, and the current piece while a game runs. When
+  /// there is no memory for the canvas at the board's size, it draws nothing
+  /// and reports "The board is too large to draw." through errorOccurred,
+  /// once, from the event loop.
   virtual void Paint();
   /// Fills the cells of Piece as if its cell (1,1) stood at column X, row Y,
   /// in its colour, or in the board's Color when Erase. Grid lines and dots
@@ -407,6 +410,9 @@ protected:
   };
   /// The layout to draw with; BlockSize and 1 by default, the widget's.
   virtual TCellLayout CellLayout() const;
+  /// Reports "The board is too large to draw." through errorOccurred from the
+  /// event loop, once until the next whole drawing that succeeds.
+  void ReportTooLarge();
   /** @} */
 
   /// \name The board's state, for a face
@@ -468,6 +474,7 @@ private:
   std::int32_t FNextPiece = -1;  // as published: the kind drawn ahead while a game runs
   std::int32_t FReporting = 0;   // landings reporting to outside code, nested
   std::uint64_t FGames = 0;      // new games begun, to see one begun by a receiver
+  bool FTooLargeReported = false;
   // Expires with the board: outside code that destroys it leaves a mark here.
   std::shared_ptr<const bool> FLife = std::make_shared<const bool>(true);
 };

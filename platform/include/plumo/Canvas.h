@@ -64,7 +64,11 @@ public:
 
   /// Matches the image to a logical size at a device pixel ratio; true when it
   /// had to be rebuilt (its content is then undefined until the next paint).
+  /// When there is no memory for the image, the canvas stays without one and
+  /// drawing on it does nothing (see Failed()).
   bool Resize(QSize Size, qreal DevicePixelRatio);
+  /// True when the last Resize() found no memory for the image.
+  bool Failed() const { return FImage.isNull() && !FDeviceSize.isEmpty(); }
   /// The device image, at the pixel ratio of the last Resize().
   const QImage& Image() const { return FImage; }
   /// The size in logical pixels that drawing covers.
@@ -86,6 +90,8 @@ private:
   TShow FShow;
   QImage FImage;
   QSize FLogicalSize;
+  QSize FDeviceSize;
+  qreal FRatio = 0;
   QRect FDirty;
   QRect FPending;
   int FHoldFlush = 0;
