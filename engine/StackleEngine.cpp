@@ -3,6 +3,7 @@
 #include <plumo/Exception.h>
 #include <plumo/Text.h>
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QScopeGuard>
 #include <QVariantList>
@@ -216,12 +217,15 @@ bool TStackleEngine::SetRunning(bool Value) {
   FRunning = Value;
   const bool Resumed = !Value && std::exchange(FPaused, false);
   const bool NextForgotten = !Value && std::exchange(FNextPiece, -1) != -1;
-  if (FRunningShown != Value) {
+  const bool Changed = FRunningShown != Value;
+  if (Changed) {
     FRunningShown = Value;
     if (!Announce(TBoardProperty::Running)) return false;
   }
   if (Resumed && !Announce(TBoardProperty::Paused)) return false;
-  return !NextForgotten || Announce(TBoardProperty::NextPiece);
+  if (NextForgotten && !Announce(TBoardProperty::NextPiece)) return false;
+  if (Changed) StateDescriptionChanged();
+  return true;
 }
 
 bool TStackleEngine::SetNextPiece(std::int32_t Value) {
@@ -365,7 +369,9 @@ bool TStackleEngine::RemoveFullRows() {
         if (OnLineFull) OnLineFull(FSender, Count);
       }))
     return false;
-  return Signal([this, Count] { LineFullSignal(Count); });
+  if (!Signal([this, Count] { LineFullSignal(Count); })) return false;
+  StateDescriptionChanged();
+  return true;
 }
 
 std::int32_t TStackleEngine::NextPiece() {
@@ -402,7 +408,9 @@ bool TStackleEngine::PlaceNext(std::int32_t& Index) {
         if (OnNewPiece) OnNewPiece(FSender, Index);
       }))
     return false;
-  return Signal([this, Index] { NewPieceSignal(Index); });
+  if (!Signal([this, Index] { NewPieceSignal(Index); })) return false;
+  StateDescriptionChanged();
+  return true;
 }
 
 // --- moves ----------------------------------------------------------------
@@ -669,7 +677,36 @@ void TStackleEngine::setSeed(int Value) {
 void TStackleEngine::setPaused(bool Value) {
   if ((Value && !FRunning) || Value == FPaused) return;
   FPaused = Value;
-  PropertyChanged(TBoardProperty::Paused);
+  if (CallOutside([this] { PropertyChanged(TBoardProperty::Paused); })) StateDescriptionChanged();
+}
+
+void TStackleEngine::StateDescriptionChanged() {}
+
+QString TStackleEngine::defaultAccessibleName() const {
+  return QCoreApplication::translate("plumo::Board", "%1 by %2 game board").arg(FColumns).arg(FRows);
+}
+
+QString TStackleEngine::stateDescription() const {
+  const auto Tr = [](const char* Text) { return QCoreApplication::translate("plumo::Board", Text); };
+  QStringList Parts;
+  if (!FRunning) {
+    Parts << Tr("No game running.");
+  } else {
+    if (FPaused) Parts << Tr("Paused.");
+    if (FCurrent) {
+      // The column of the piece's leftmost cell, as the player sees it.
+      int Left = kMatrixSide;
+      EveryFilledCell(FCurrent->Matrix, FCurrent->Size, [&Left](int C, int) {
+        Left = std::min(Left, C);
+        return true;
+      });
+      Parts << Tr("%1 falling in column %2.").arg(QString::fromStdString(FCurrent->Name)).arg(FPieceX + Left);
+    }
+    const QString Next = pieceInfo(nextPiece()).toMap().value(QStringLiteral("name")).toString();
+    if (nextPiece() >= 0) Parts << Tr("Next: %1.").arg(Next);
+  }
+  Parts << Tr("Rows removed: %1.").arg(FLines);
+  return Parts.join(QLatin1Char(' '));
 }
 
 int TStackleEngine::nextPiece() const { return FNextPiece < PieceCount() ? FNextPiece : -1; }

@@ -2,11 +2,49 @@
 
 #include <plumo/BoardSignals.h>
 
+#include <QAccessibleWidget>
 #include <QSizePolicy>
 
 namespace plumo {
 
+namespace {
+
+// What assistive technology reads of the board: a game area named after the
+// well, whose description tells the game's state, unless the host set its
+// own name or description (setAccessibleName(), setAccessibleDescription()).
+class TBoardAccessible final : public QAccessibleWidget {
+public:
+  explicit TBoardAccessible(TZarvoStackle* Board) : QAccessibleWidget(Board, QAccessible::Canvas) {}
+
+  QString text(QAccessible::Text Text) const override {
+    const auto* Board = static_cast<const TZarvoStackle*>(widget());
+    if (Text == QAccessible::Name && Board->accessibleName().isEmpty()) return Board->defaultAccessibleName();
+    if (Text == QAccessible::Description && Board->accessibleDescription().isEmpty())
+      return Board->stateDescription();
+    return QAccessibleWidget::text(Text);
+  }
+};
+
+QAccessibleInterface* BoardAccessible(const QString& ClassName, QObject* Object) {
+  if (ClassName != QLatin1String("plumo::TZarvoStackle") || !Object->isWidgetType()) return nullptr;
+  return new TBoardAccessible(static_cast<TZarvoStackle*>(Object));
+}
+
+// Tells a screen reader, if one listens, that a text of the board changed.
+void AnnounceChange(TZarvoStackle& Board, QAccessible::Event Change) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent Event(&Board, Change);
+  QAccessible::updateAccessibility(&Event);
+}
+
+}  // namespace
+
 TZarvoStackle::TZarvoStackle(QWidget* AOwner) : TGraphicControl(AOwner), TStackleEngine(this) {
+  static const bool FactoryInstalled = [] {
+    QAccessible::installFactory(BoardAccessible);
+    return true;
+  }();
+  (void)FactoryInstalled;
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   resize(boardSize());
 }
@@ -30,7 +68,15 @@ void TZarvoStackle::SetControlSize(QSize Value) { resize(Value); }
 // Tells a layout that holds the board about its new size.
 void TZarvoStackle::BoardSizeChanged() { updateGeometry(); }
 
-void TZarvoStackle::PropertyChanged(TBoardProperty Property) { EmitPropertyChanged(*this, Property); }
+void TZarvoStackle::PropertyChanged(TBoardProperty Property) {
+  if ((Property == TBoardProperty::Rows || Property == TBoardProperty::Columns) && accessibleName().isEmpty())
+    AnnounceChange(*this, QAccessible::NameChanged);
+  EmitPropertyChanged(*this, Property);
+}
+
+void TZarvoStackle::StateDescriptionChanged() {
+  if (accessibleDescription().isEmpty()) AnnounceChange(*this, QAccessible::DescriptionChanged);
+}
 
 void TZarvoStackle::LineFullSignal(std::int32_t Lines) { Q_EMIT lineFull(Lines); }
 

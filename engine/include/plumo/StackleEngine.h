@@ -347,6 +347,19 @@ public:
   QVariant pieceInfo(int Piece) const;
   /** @} */
 
+  /// \name What assistive technology reads
+  /// Texts in the user's language where a translation is installed (context
+  /// "plumo::Board"); a face offers them unless its host sets its own.
+  /** @{ */
+  /// The board's name: the well's size and what it is, "24 by 32 game board".
+  QString defaultAccessibleName() const;
+  /// What a screen reader says of the game at this moment: whether it runs
+  /// or is paused, the falling piece's kind and column, the next kind, and
+  /// the rows removed, as in "T falling in column 12. Next: Block. Rows
+  /// removed: 3."
+  QString stateDescription() const;
+  /** @} */
+
   /// \name The calls of a face's slots
   /// As their twins above, but a failure is reported through errorOccurred
   /// with the message the twin would have thrown, and the board stays as the
@@ -413,6 +426,10 @@ protected:
   /// Reports "The board is too large to draw." through errorOccurred from the
   /// event loop, once until the next whole drawing that succeeds.
   void ReportTooLarge();
+  /// stateDescription() has news for a screen reader: rows were removed, a
+  /// piece entered, the game started, paused, went on or ended. Called after
+  /// the signals of that moment. Nothing by default.
+  virtual void StateDescriptionChanged();
   /** @} */
 
   /// \name The board's state, for a face

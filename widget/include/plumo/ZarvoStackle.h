@@ -25,6 +25,12 @@ namespace plumo {
 /// The slots are the engine's calls that never throw: a failure is reported
 /// through errorOccurred with the message the twin would have thrown.
 ///
+/// Assistive technology reads the board as a game area (QAccessible::Canvas)
+/// named after its well ("24 by 32 game board") whose description tells the
+/// game's state (TStackleEngine::stateDescription()); it hears of each
+/// change of that. setAccessibleName() and setAccessibleDescription() replace
+/// the name and the description.
+///
 /// The signals lineFull, gameEnded and newPiece are emitted right after the
 /// handler of the same event, whether or not one is assigned. A receiver
 /// destroyed while connected is simply disconnected; a receiver that throws
@@ -227,6 +233,7 @@ protected:
   void GameEndedSignal() override;
   void NewPieceSignal(std::int32_t Piece) override;
   void ErrorSignal(const QString& Message) override;
+  void StateDescriptionChanged() override;
 };
 
 }  // namespace plumo
