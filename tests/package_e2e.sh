@@ -5,7 +5,8 @@
 # unpacked from it starts, shows its window under a private X server, plays
 # the beep (B) into a private sound server, falls silent in the pause (P),
 # and ends on SIGTERM there with status 0. The development package, unpacked
-# alone, holds nothing of the game, and a host builds and runs against it.
+# alone, holds nothing of the game, and a host builds and runs against it;
+# with plumo-audio unpacked too, the host gets the audio module.
 #   package_e2e.sh PACKAGE_DIR VERSION LEVEL_HELPER CMAKE HOST_SOURCE [cmake options]
 # PACKAGE_DIR is where `make package` leaves plumo_VERSION_ARCH.deb; without
 # one there the test is skipped (status 77). LEVEL_HELPER is the sound test's
@@ -101,6 +102,14 @@ done
   { tail -n 20 "$work/host.log" >&2; fail "a host does not build against plumo-dev alone"; }
 QT_QPA_PLATFORM=offscreen "$work/host/find_host" >>"$work/host.log" 2>&1 ||
   { tail -n 5 "$work/host.log" >&2; fail "the host built against plumo-dev alone does not run"; }
+# With plumo-audio unpacked beside it, the package defines Plumo::audio, and
+# the host gets the module beside its program.
+dpkg-deb -x "$audio_deb" "$dev_root"
+"$cmake" "$work/host" >>"$work/host.log" 2>&1 && "$cmake" --build "$work/host" >>"$work/host.log" 2>&1 ||
+  { tail -n 20 "$work/host.log" >&2; fail "a host does not build against plumo-dev with plumo-audio"; }
+[[ -f "$work/host/libplumo_audio.so" ]] || fail "the unpacked plumo-dev and plumo-audio define no Plumo::audio"
+QT_QPA_PLATFORM=offscreen "$work/host/find_host" >>"$work/host.log" 2>&1 ||
+  { tail -n 5 "$work/host.log" >&2; fail "the host built against plumo-dev and plumo-audio does not run"; }
 
 # --- The unpacked program plays -----------------------------------------------
 
