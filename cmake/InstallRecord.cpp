@@ -36,7 +36,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -689,7 +689,7 @@ int Uninstall(const std::string& RecordName) {
     if (Item.Kind == "prefix") {
       Prefix = Item.Path;
       const auto [Known, New] = Prefixes.emplace(Prefix, *Item.Id);
-      Fits = New || Known->second == *Item.Id;
+      if (!New && Known->second != *Item.Id) Refusals.insert("\"" + Prefix + "\" is recorded twice");
     } else if (Item.Kind == "made") {
       Fits = IsAtOrBelow(Item.Path, Prefix) || IsBelow(Prefix, Item.Path);
     } else {
@@ -728,7 +728,9 @@ int Uninstall(const std::string& RecordName) {
     for (const auto& [Path, Id] : Prefixes) {
       if (!Reach(Path) && Gone.count(Path)) std::cout << "Nothing to remove under " << Path << ": it is gone\n";
     }
-    for (const auto& [Path, Item] : Directories) Reach(Path);
+    // The directories there before matter only on the way to what goes.
+    for (const auto& [Path, Item] : Directories)
+      if (Item.Kind == "made") Reach(Path);
     for (const std::string& File : Files) Reach(ParentOf(File));
   }
   if (!Refusals.empty()) {
