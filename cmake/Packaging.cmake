@@ -7,9 +7,12 @@
 #                         desktop entry, metainfo, icons, manual page;
 #   audio  (plumo-audio)  the audio output module, which the game and the
 #                         programs of hosts load to play sound;
-#   devel  (plumo-dev)    the libraries' development files, the QML module,
-#                         the Designer plugin and the reference manual.
-# plumo and plumo-dev each depend on plumo-audio, never on each other.
+#   qml    (qml6-module-plumo)  the QML module Plumo, what QML programs
+#                         need at run time;
+#   devel  (plumo-dev)    the libraries' development files, the Designer
+#                         plugin and the reference manual.
+# plumo and plumo-dev each depend on plumo-audio, never on each other;
+# plumo-dev depends on qml6-module-plumo, which depends on neither.
 
 include(GNUInstallDirs)
 
@@ -80,6 +83,9 @@ License: Expat
 ")
   execute_process(COMMAND gzip -9nf changelog WORKING_DIRECTORY ${PROJECT_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)
   set(packages audio plumo-audio devel plumo-dev)
+  if(PLUMO_WITH_QUICK)
+    list(APPEND packages qml qml6-module-plumo)
+  endif()
   if(PLUMO_BUILD_GAME)
     list(APPEND packages game plumo)
   endif()
@@ -95,7 +101,7 @@ endblock()
 macro(plumo_package)
   get_cmake_property(plumo_components COMPONENTS)
   set(CPACK_COMPONENTS_ALL)
-  foreach(component IN ITEMS game audio devel)
+  foreach(component IN ITEMS game audio qml devel)
     if(component IN_LIST plumo_components)
       list(APPEND CPACK_COMPONENTS_ALL ${component})
     endif()
@@ -141,17 +147,33 @@ and sound player, play their wave files and the beep through the sound
 server. Loaded at the first sound, so that a program starts without the
 sound server's client libraries.")
 
+  set(CPACK_DEBIAN_QML_PACKAGE_NAME qml6-module-plumo)
+  set(CPACK_DEBIAN_QML_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_QML_PACKAGE_SECTION libs)
+  # `import Plumo` imports QtQuick too; Debian's Qt installs each QML module
+  # as a package of its own.
+  set(CPACK_DEBIAN_QML_PACKAGE_DEPENDS qml6-module-qtquick)
+  set(CPACK_DEBIAN_QML_DESCRIPTION "QML module of the Plumo game's board for Qt Quick
+The falling-block board of the Plumo game as the QML type Board of the
+module Plumo: import Plumo, then Board { rows: 20; columns: 10 }. Pieces
+fall down a well, full rows vanish; the program drives it with its own
+timer and keys, and reads the score, the rows removed and the next piece
+from its properties and signals.")
+
   set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME plumo-dev)
   set(CPACK_DEBIAN_DEVEL_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_DEVEL_DESCRIPTION "board of the Plumo game for Qt 6 widgets and Qt Quick (development files)
 The falling-block board of the game as a Qt widget, plumo::TZarvoStackle,
 and as the QML type Board of the module Plumo: static libraries, headers,
-the CMake package Plumo, pkg-config files, the QML module, the Qt Designer
-plugin and the reference manual.")
-  # Hosts play sound through the audio module and build against Qt's
-  # development files; the game is not needed.
+the CMake package Plumo, pkg-config files, the Qt Designer plugin and the
+reference manual.")
+  # Hosts play sound through the audio module, link the QML module's library
+  # and build against Qt's development files; the game is not needed.
   set(CPACK_COMPONENT_DEVEL_DEPENDS audio)
+  if(qml IN_LIST CPACK_COMPONENTS_ALL)
+    list(APPEND CPACK_COMPONENT_DEVEL_DEPENDS qml)
+  endif()
   set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
   set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS "qt6-base-dev, qt6-declarative-dev")
 

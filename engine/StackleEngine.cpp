@@ -3,10 +3,15 @@
 #include <plumo/Exception.h>
 #include <plumo/Text.h>
 
+#include <QScopeGuard>
+#include <QVariantList>
+#include <QVariantMap>
+
 #include <algorithm>
 #include <exception>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace plumo {
 
@@ -54,12 +59,60 @@ std::uint8_t ToByte(int Value) {
   return static_cast<std::uint8_t>(std::clamp<int>(Value, 0, std::numeric_limits<std::uint8_t>::max()));
 }
 
+std::uint8_t RowsWithin(std::uint8_t Value) { return std::clamp(Value, kMinRows, kMaxRows); }
+
+std::uint8_t ColumnsWithin(std::uint8_t Value) { return std::clamp(Value, kMinColumns, kMaxColumns); }
+
+// Calls Visit(C, R) for each filled cell of a piece's used square, in
+// reading order (row by row from the top, left to right), until it returns
+// false; false when it did.
+template <class F>
+bool EveryFilledCell(const TShapeMatrix& Matrix, std::int32_t Size, F&& Visit) {
+  const int Side = UsedSize(Size);
+  for (int R = 0; R < Side; ++R)
+    for (int C = 0; C < Side; ++C)
+      if (Matrix[C][R] != 0 && !Visit(C, R)) return false;
+  return true;
+}
+
+// One definition line read as it stands: its colour as named, its size
+// limited to the matrix.
+TPiece ReadDefinition(const std::string& Definition) {
+  TPiece Piece;
+  Piece.Name = GetField(Definition, kFieldDelimiter, 1);
+  Piece.Color = StringToColorDef(GetField(Definition, kFieldDelimiter, 2), kDefaultPieceColor);
+  std::int32_t Size = kDefaultSize;
+  if (!TryStrToInt(GetField(Definition, kFieldDelimiter, 3), Size)) Size = kDefaultSize;
+  Piece.Size = std::clamp(Size, 1, kMatrixSide);
+  Piece.Matrix = MatrixFromBits(GetField(Definition, kFieldDelimiter, 4), static_cast<std::uint8_t>(Piece.Size));
+  return Piece;
+}
+
 // $00BBGGRR, the form of a plain colour.
 TColor PlainColor(const QColor& Value) {
   return static_cast<TColor>(Value.red() | Value.green() << 8 | Value.blue() << 16);
 }
 
 }  // namespace
+
+const char* PropertyName(TBoardProperty Property) {
+  switch (Property) {
+    case TBoardProperty::Color: return "color";
+    case TBoardProperty::GridColor: return "gridColor";
+    case TBoardProperty::BlockSize: return "blockSize";
+    case TBoardProperty::Rows: return "rows";
+    case TBoardProperty::Columns: return "columns";
+    case TBoardProperty::DrawGrid: return "drawGrid";
+    case TBoardProperty::Pieces: return "pieces";
+    case TBoardProperty::UseDefaultPieces: return "useDefaultPieces";
+    case TBoardProperty::Running: return "running";
+    case TBoardProperty::Seed: return "seed";
+    case TBoardProperty::Paused: return "paused";
+    case TBoardProperty::NextPiece: return "nextPiece";
+    case TBoardProperty::Lines: return "lines";
+  }
+  return "";
+}
 
 // --- construction ---------------------------------------------------------
 
@@ -77,6 +130,18 @@ bool TStackleEngine::CallOutside(F&& Call) {
   return !Alive.expired();
 }
 
+// A receiver of a Qt signal may also start a new game: what raised the
+// signal belongs to the old one and stops there.
+template <class F>
+bool TStackleEngine::Signal(F&& Call) {
+  const std::uint64_t Games = FGames;
+  return CallOutside(std::forward<F>(Call)) && FGames == Games;
+}
+
+bool TStackleEngine::Announce(TBoardProperty Property) {
+  return Signal([this, Property] { PropertyChanged(Property); });
+}
+
 // --- pieces ---------------------------------------------------------------
 
 bool TStackleEngine::InitPieces() {
@@ -92,22 +157,18 @@ bool TStackleEngine::InitPieces() {
   for (std::size_t Line = 0; Line < Source.size(); ++Line) {
     const std::string& Definition = Source[Line];
     if (Definition.empty()) continue;
-    TPiece Piece;
-    Piece.Name = GetField(Definition, kFieldDelimiter, 1);
-    Piece.Color = StringToColorDef(GetField(Definition, kFieldDelimiter, 2), kDefaultPieceColor);
+    TPiece Piece = ReadDefinition(Definition);
     // A piece in the board's own colour would be invisible.
     while (Piece.Color == FColor) Piece.Color = FRandom.Random(kRandomColorRange);
-    std::int32_t Size = kDefaultSize;
-    if (!TryStrToInt(GetField(Definition, kFieldDelimiter, 3), Size)) Size = kDefaultSize;
-    Piece.Size = std::clamp(Size, 1, kMatrixSide);
-    const std::string Bits = GetField(Definition, kFieldDelimiter, 4);
-    Piece.Matrix = MatrixFromBits(Bits, static_cast<std::uint8_t>(Piece.Size));
     if (MatrixIsEmpty(Piece.Matrix))
-      throw Exception("Piece " + std::to_string(Line) + " defines an empty matrix: \"" + Bits + "\".");
+      throw Exception("Piece " + std::to_string(Line) + " defines an empty matrix: \"" +
+                      GetField(Definition, kFieldDelimiter, 4) + "\".");
     FPieceList->push_back(std::move(Piece));
   }
   // Only empty lines would start a game in which nothing ever falls.
   if (FPieceList->empty()) throw Exception(kNoPieces);
+  // Fewer kinds than before may leave the kind drawn ahead unloaded.
+  if (FNextPiece >= PieceCount()) SetNextPiece(-1);
   return true;
 }
 
@@ -127,6 +188,7 @@ void TStackleEngine::FreePieces() { FPieceList.reset(); }
 // --- turn cycle -----------------------------------------------------------
 
 void TStackleEngine::NewGame() {
+  ++FGames;
   if (FFixedSeed) {
     FRandom.SetSeed(*FFixedSeed);
     // A kind drawn ahead in the game before would start this one differently.
@@ -136,6 +198,7 @@ void TStackleEngine::NewGame() {
   }
   if (!SetRunning(false)) return;
   ClearBoard();
+  if (std::exchange(FLines, 0) != 0 && !Announce(TBoardProperty::Lines)) return;
   Paint();
   if (!InitPieces()) throw Exception("Piece initialization failure; could not start a new game.");
   if (!SetRunning(true)) return;
@@ -145,11 +208,24 @@ void TStackleEngine::NewGame() {
 
 void TStackleEngine::StopGame() { SetRunning(false); }
 
+// A game that stops is no longer paused and has no next piece; receivers of
+// runningChanged already see that.
 bool TStackleEngine::SetRunning(bool Value) {
   FRunning = Value;
-  if (FRunningShown == Value) return true;
-  FRunningShown = Value;
-  return CallOutside([this] { PropertyChanged(TBoardProperty::Running); });
+  const bool Resumed = !Value && std::exchange(FPaused, false);
+  const bool NextForgotten = !Value && std::exchange(FNextPiece, -1) != -1;
+  if (FRunningShown != Value) {
+    FRunningShown = Value;
+    if (!Announce(TBoardProperty::Running)) return false;
+  }
+  if (Resumed && !Announce(TBoardProperty::Paused)) return false;
+  return !NextForgotten || Announce(TBoardProperty::NextPiece);
+}
+
+bool TStackleEngine::SetNextPiece(std::int32_t Value) {
+  if (Value == FNextPiece) return true;
+  FNextPiece = Value;
+  return Announce(TBoardProperty::NextPiece);
 }
 
 void TStackleEngine::ClearBoard() {
@@ -158,32 +234,22 @@ void TStackleEngine::ClearBoard() {
 
 // Cells above the top edge never block and are never read from the board.
 bool TStackleEngine::Fits(const TShapeMatrix& Shape, std::int64_t X, std::int64_t Y) const {
-  const int Side = UsedSize(FCurrent->Size);
-  for (int C = 0; C < Side; ++C)
-    for (int R = 0; R < Side; ++R) {
-      if (Shape[C][R] == 0) continue;
-      const std::int64_t Column = X + C, Row = Y + R;
-      if (Column < 1 || Column > FColumns || Row > FRows) return false;
-      if (Row >= 1 && FBoard[static_cast<std::size_t>(Column - 1)][static_cast<std::size_t>(Row - 1)] != 0)
-        return false;
-    }
-  return true;
+  return EveryFilledCell(Shape, FCurrent->Size, [&](int C, int R) {
+    const std::int64_t Column = X + C, Row = Y + R;
+    if (Column < 1 || Column > FColumns || Row > FRows) return false;
+    return Row < 1 || FBoard[static_cast<std::size_t>(Column - 1)][static_cast<std::size_t>(Row - 1)] == 0;
+  });
 }
 
 // Whether the current piece covers a settled cell where it stands, as a new
 // piece placed on a full well does.
 bool TStackleEngine::OnSettledCells() const {
   if (!FCurrent) return false;
-  const int Side = UsedSize(FCurrent->Size);
-  for (int C = 0; C < Side; ++C)
-    for (int R = 0; R < Side; ++R) {
-      if (FCurrent->Matrix[C][R] == 0) continue;
-      const std::int64_t Column = std::int64_t{FPieceX} + C, Row = std::int64_t{FPieceY} + R;
-      if (Column >= 1 && Column <= FColumns && Row >= 1 && Row <= FRows &&
-          FBoard[static_cast<std::size_t>(Column - 1)][static_cast<std::size_t>(Row - 1)] != 0)
-        return true;
-    }
-  return false;
+  return !EveryFilledCell(FCurrent->Matrix, FCurrent->Size, [&](int C, int R) {
+    const std::int64_t Column = std::int64_t{FPieceX} + C, Row = std::int64_t{FPieceY} + R;
+    return !(Column >= 1 && Column <= FColumns && Row >= 1 && Row <= FRows &&
+             FBoard[static_cast<std::size_t>(Column - 1)][static_cast<std::size_t>(Row - 1)] != 0);
+  });
 }
 
 bool TStackleEngine::CanMove(std::int32_t DX, std::int32_t DY) {
@@ -209,6 +275,12 @@ bool TStackleEngine::Fall(std::int32_t& Result) {
     Result = 1;
     return true;
   }
+  // The landing reports to outside code from here on.
+  const std::weak_ptr<const bool> Alive = FLife;
+  ++FReporting;
+  const auto Reported = qScopeGuard([this, &Alive] {
+    if (!Alive.expired()) --FReporting;
+  });
   // A piece of one row only is placed inside the well, so sticking out is
   // not the only way a full well shows.
   if (FPieceY <= 0 || OnSettledCells()) {
@@ -220,7 +292,7 @@ bool TStackleEngine::Fall(std::int32_t& Result) {
             if (OnGameEnd) OnGameEnd(FSender);
           }))
         return false;
-      if (!CallOutside([this] { GameEndedSignal(); })) return false;
+      if (!Signal([this] { GameEndedSignal(); })) return false;
     }
     if (!SetRunning(false)) return false;
   }
@@ -248,14 +320,12 @@ bool TStackleEngine::Lock(bool& Locked) {
     return !Alive.expired();
   };
   try {
-    const int Side = UsedSize(FCurrent->Size);
-    for (int C = 0; C < Side; ++C)
-      for (int R = 0; R < Side; ++R) {
-        if (FCurrent->Matrix[C][R] == 0) continue;
-        const std::int64_t Column = std::int64_t{FPieceX} + C, Row = std::int64_t{FPieceY} + R;
-        if (Column >= 1 && Column <= FColumns && Row >= 1 && Row <= FRows)
-          FBoard[static_cast<std::size_t>(Column - 1)][static_cast<std::size_t>(Row - 1)] = FCurrentIndex + 1;
-      }
+    EveryFilledCell(FCurrent->Matrix, FCurrent->Size, [this](int C, int R) {
+      const std::int64_t Column = std::int64_t{FPieceX} + C, Row = std::int64_t{FPieceY} + R;
+      if (Column >= 1 && Column <= FColumns && Row >= 1 && Row <= FRows)
+        FBoard[static_cast<std::size_t>(Column - 1)][static_cast<std::size_t>(Row - 1)] = FCurrentIndex + 1;
+      return true;
+    });
     if (!RemoveFullRows()) return false;
     Paint();
     Locked = true;
@@ -286,11 +356,14 @@ bool TStackleEngine::RemoveFullRows() {
     ++Count;
   }
   if (Count == 0) return true;
+  FLines = FLines > std::numeric_limits<std::int32_t>::max() - Count ? std::numeric_limits<std::int32_t>::max()
+                                                                      : FLines + Count;
+  if (!Announce(TBoardProperty::Lines)) return false;
   if (!CallOutside([this, Count] {
         if (OnLineFull) OnLineFull(FSender, Count);
       }))
     return false;
-  return CallOutside([this, Count] { LineFullSignal(Count); });
+  return Signal([this, Count] { LineFullSignal(Count); });
 }
 
 std::int32_t TStackleEngine::NextPiece() {
@@ -308,15 +381,13 @@ bool TStackleEngine::PlaceNext(std::int32_t& Index) {
 
   // Extents of the filled cells: leftmost column L, top row T, width W, height H.
   int Left = kMatrixSide, Right = -1, Top = kMatrixSide, Bottom = -1;
-  const int Side = UsedSize(FCurrent->Size);
-  for (int C = 0; C < Side; ++C)
-    for (int R = 0; R < Side; ++R)
-      if (FCurrent->Matrix[C][R] != 0) {
-        Left = std::min(Left, C);
-        Right = std::max(Right, C);
-        Top = std::min(Top, R);
-        Bottom = std::max(Bottom, R);
-      }
+  EveryFilledCell(FCurrent->Matrix, FCurrent->Size, [&](int C, int R) {
+    Left = std::min(Left, C);
+    Right = std::max(Right, C);
+    Top = std::min(Top, R);
+    Bottom = std::max(Bottom, R);
+    return true;
+  });
   const int L = Right < 0 ? 1 : Left + 1;
   const int W = Right < 0 ? 0 : Right - Left + 1;
   const int H = Bottom < 0 ? 0 : Bottom - Top + 1;
@@ -324,11 +395,12 @@ bool TStackleEngine::PlaceNext(std::int32_t& Index) {
   FPieceY = 2 - H;
 
   Index = FCurrentIndex;
+  if (!SetNextPiece(FRunning ? FNextIndex : -1)) return false;
   if (!CallOutside([this, Index] {
         if (OnNewPiece) OnNewPiece(FSender, Index);
       }))
     return false;
-  return CallOutside([this, Index] { NewPieceSignal(Index); });
+  return Signal([this, Index] { NewPieceSignal(Index); });
 }
 
 // --- moves ----------------------------------------------------------------
@@ -359,12 +431,15 @@ bool TStackleEngine::CanRotate(std::uint8_t Direction) {
   return Fits(Turned.Matrix, FPieceX, FPieceY);
 }
 
-void TStackleEngine::Rotate(std::uint8_t Direction) {
-  if (!FCurrent || !CanRotate(Direction)) return;
+void TStackleEngine::Rotate(std::uint8_t Direction) { Turn(Direction); }
+
+bool TStackleEngine::Turn(std::uint8_t Direction) {
+  if (!FCurrent || !CanRotate(Direction)) return false;
   const TShowOnce Show(Surface());
   ErasePiece(FPieceX, FPieceY);
   FCurrent->Matrix = RotateMatrix(FCurrent->Matrix, static_cast<std::uint8_t>(UsedSize(FCurrent->Size)), Direction);
   DrawPiece(FPieceX, FPieceY);
+  return true;
 }
 
 bool TStackleEngine::Drop() {
@@ -394,9 +469,11 @@ TColor TStackleEngine::CellColor(std::int32_t Value) const {
   return kUnknownKindColor;
 }
 
-void TStackleEngine::FillCell(TCanvas& Canvas, std::int64_t X, std::int64_t Y) {
-  const std::int64_t B = FBlockSize;
-  const std::int64_t Left = (X - 1) * B + 1, Top = (Y - 1) * B + 1, Right = X * B, Bottom = Y * B;
+TStackleEngine::TCellLayout TStackleEngine::CellLayout() const { return {FBlockSize, 1}; }
+
+void TStackleEngine::FillCell(TCanvas& Canvas, const TCellLayout& Layout, std::int64_t X, std::int64_t Y) {
+  const std::int64_t P = Layout.Pitch, L = Layout.Line;
+  const std::int64_t Left = (X - 1) * P + L, Top = (Y - 1) * P + L, Right = X * P, Bottom = Y * P;
   // Cells wholly outside the control (above the top edge, say) are not drawn.
   if (Right <= 0 || Bottom <= 0 || Left >= Canvas.Width() || Top >= Canvas.Height()) return;
   Canvas.FillRect(static_cast<std::int32_t>(Left), static_cast<std::int32_t>(Top), static_cast<std::int32_t>(Right),
@@ -405,6 +482,7 @@ void TStackleEngine::FillCell(TCanvas& Canvas, std::int64_t X, std::int64_t Y) {
 
 void TStackleEngine::Paint() {
   TCanvas& Canvas = Surface();
+  const TCellLayout Layout = CellLayout();
   // Grid lines and empty cells share the board's colour, so one fill draws
   // both; only settled cells need a fill of their own.
   Canvas.SetBrushColor(FColor);
@@ -414,11 +492,12 @@ void TStackleEngine::Paint() {
       const std::int32_t Value = FBoard[X - 1][Y - 1];
       if (Value == 0) continue;
       Canvas.SetBrushColor(CellColor(Value));
-      FillCell(Canvas, X, Y);
+      FillCell(Canvas, Layout, X, Y);
     }
   if (FDrawGrid)
     for (std::int32_t I = 1; I < FColumns; ++I)
-      for (std::int32_t J = 1; J < FRows; ++J) Canvas.SetPixel(I * FBlockSize, J * FBlockSize, FGridColor);
+      for (std::int32_t J = 1; J < FRows; ++J)
+        Canvas.SetPixels(QRect(I * Layout.Pitch, J * Layout.Pitch, Layout.Line, Layout.Line), FGridColor);
   if (FRunning) DrawPiece(FPieceX, FPieceY);
   Canvas.Flush();
 }
@@ -426,10 +505,11 @@ void TStackleEngine::Paint() {
 void TStackleEngine::PaintPiece(TCanvas& Canvas, std::int32_t X, std::int32_t Y, const TPiece* Piece, bool Erase) {
   if (Piece == nullptr) return;
   Canvas.SetBrushColor(Erase ? FColor : Piece->Color);
-  const int Side = UsedSize(Piece->Size);
-  for (int C = 0; C < Side; ++C)
-    for (int R = 0; R < Side; ++R)
-      if (Piece->Matrix[C][R] != 0) FillCell(Canvas, std::int64_t{X} + C, std::int64_t{Y} + R);
+  const TCellLayout Layout = CellLayout();
+  EveryFilledCell(Piece->Matrix, Piece->Size, [&](int C, int R) {
+    FillCell(Canvas, Layout, std::int64_t{X} + C, std::int64_t{Y} + R);
+    return true;
+  });
   Canvas.Flush();
 }
 
@@ -464,8 +544,8 @@ QSize TStackleEngine::boardSize() const { return QSize(FColumns * FBlockSize + 1
 
 // Size writers only resize the control; a real change of size repaints later.
 void TStackleEngine::Resize(QSize Control, QSize BoardBefore, std::optional<TBoardProperty> Changed) {
-  SetControlSize(Control);
-  if (boardSize() != BoardBefore) BoardSizeChanged();
+  if (!CallOutside([this, Control] { SetControlSize(Control); })) return;
+  if (boardSize() != BoardBefore && !CallOutside([this] { BoardSizeChanged(); })) return;
   if (Changed) PropertyChanged(*Changed);
 }
 
@@ -481,7 +561,7 @@ void TStackleEngine::SetRows(std::uint8_t Value) {
   if (FRunning) return;
   const QSize Before = boardSize();
   const std::uint8_t Old = FRows;
-  FRows = std::clamp(Value, kMinRows, kMaxRows);
+  FRows = RowsWithin(Value);
   Resize(QSize(ControlSize().width(), boardSize().height()), Before,
          FRows != Old ? std::optional(TBoardProperty::Rows) : std::nullopt);
 }
@@ -490,7 +570,7 @@ void TStackleEngine::SetColumns(std::uint8_t Value) {
   if (FRunning) return;
   const QSize Before = boardSize();
   const std::uint8_t Old = FColumns;
-  FColumns = std::clamp(Value, kMinColumns, kMaxColumns);
+  FColumns = ColumnsWithin(Value);
   Resize(QSize(boardSize().width(), ControlSize().height()), Before,
          FColumns != Old ? std::optional(TBoardProperty::Columns) : std::nullopt);
 }
@@ -523,11 +603,31 @@ void TStackleEngine::setGridColor(const QColor& Value) {
   if (Value.isValid()) SetGridColor(PlainColor(Value));
 }
 
-void TStackleEngine::setBlockSize(int Value) { SetBlockSize(ToByte(Value)); }
+void TStackleEngine::WriteRefused(TBoardProperty) {}
 
-void TStackleEngine::setRows(int Value) { SetRows(ToByte(Value)); }
+void TStackleEngine::setBlockSize(int Value) {
+  if (FRunning) {
+    if (ToByte(Value) != FBlockSize) WriteRefused(TBoardProperty::BlockSize);
+    return;
+  }
+  SetBlockSize(ToByte(Value));
+}
 
-void TStackleEngine::setColumns(int Value) { SetColumns(ToByte(Value)); }
+void TStackleEngine::setRows(int Value) {
+  if (FRunning) {
+    if (RowsWithin(ToByte(Value)) != FRows) WriteRefused(TBoardProperty::Rows);
+    return;
+  }
+  SetRows(ToByte(Value));
+}
+
+void TStackleEngine::setColumns(int Value) {
+  if (FRunning) {
+    if (ColumnsWithin(ToByte(Value)) != FColumns) WriteRefused(TBoardProperty::Columns);
+    return;
+  }
+  SetColumns(ToByte(Value));
+}
 
 QStringList TStackleEngine::pieces() const {
   QStringList Lines;
@@ -540,6 +640,10 @@ void TStackleEngine::setPieces(const QStringList& Value) {
   TStringList Lines;
   Lines.reserve(static_cast<std::size_t>(Value.size()));
   for (const QString& Line : Value) Lines.push_back(Line.toStdString());
+  if (FRunning) {
+    if (Lines != FPieces) WriteRefused(TBoardProperty::Pieces);
+    return;
+  }
   SetPieces(Lines);
 }
 
@@ -556,6 +660,43 @@ int TStackleEngine::seed() const {
 
 void TStackleEngine::setSeed(int Value) {
   SetFixedSeed(Value < 0 ? std::nullopt : std::optional<std::uint64_t>(static_cast<std::uint64_t>(Value)));
+}
+
+void TStackleEngine::setPaused(bool Value) {
+  if ((Value && !FRunning) || Value == FPaused) return;
+  FPaused = Value;
+  PropertyChanged(TBoardProperty::Paused);
+}
+
+int TStackleEngine::nextPiece() const { return FNextPiece < PieceCount() ? FNextPiece : -1; }
+
+QVariant TStackleEngine::pieceInfo(int Piece) const {
+  std::optional<TPiece> Kind;
+  if (FRunning) {
+    if (Piece >= 0 && Piece < PieceCount()) Kind = (*FPieceList)[static_cast<std::size_t>(Piece)];
+  } else if (Piece >= 0) {
+    // As InitPieces reads them: a line it would refuse ends the list.
+    int Index = 0;
+    for (const std::string& Definition : UseDefaultPieces ? FDefaultPieces : FPieces) {
+      if (Definition.empty()) continue;
+      TPiece Read = ReadDefinition(Definition);
+      if (MatrixIsEmpty(Read.Matrix)) break;
+      if (Index++ == Piece) {
+        Kind = std::move(Read);
+        break;
+      }
+    }
+  }
+  if (!Kind) return QVariantMap();
+  QVariantList Cells;
+  EveryFilledCell(Kind->Matrix, Kind->Size, [&Cells](int C, int R) {
+    Cells.append(QVariantMap{{QStringLiteral("x"), C}, {QStringLiteral("y"), R}});
+    return true;
+  });
+  return QVariantMap{{QStringLiteral("name"), QString::fromStdString(Kind->Name)},
+                     {QStringLiteral("color"), QColor::fromRgb(ColorToRgb(Kind->Color))},
+                     {QStringLiteral("size"), Kind->Size},
+                     {QStringLiteral("cells"), Cells}};
 }
 
 // Runs a Qt-style call: whatever it throws becomes errorOccurred, unless the
@@ -584,32 +725,35 @@ void TStackleEngine::newGame() {
   Guarded([this] { NewGame(); });
 }
 
-int TStackleEngine::moveDown() {
-  if (!FRunning) return -1;
-  int Result = 0;
+TStep TStackleEngine::moveDown() {
+  if (!FRunning) return TStep::Ended;
+  if (Held()) return TStep::Held;
+  std::int32_t Result = 0;
   Guarded([this, &Result] { Result = MoveDown(); });
-  return Result;
+  return static_cast<TStep>(Result);
 }
 
 bool TStackleEngine::moveLeft() {
   bool Moved = false;
-  Guarded([this, &Moved] { Moved = MoveLeft(); });
+  if (!Held()) Guarded([this, &Moved] { Moved = MoveLeft(); });
   return Moved;
 }
 
 bool TStackleEngine::moveRight() {
   bool Moved = false;
-  Guarded([this, &Moved] { Moved = MoveRight(); });
+  if (!Held()) Guarded([this, &Moved] { Moved = MoveRight(); });
   return Moved;
 }
 
-void TStackleEngine::rotate(int Direction) {
-  Guarded([this, Direction] { Rotate(Direction > 0 ? 1 : 0); });
+bool TStackleEngine::rotate(int Direction) {
+  bool Turned = false;
+  if (!Held()) Guarded([this, &Turned, Direction] { Turned = Turn(Direction > 0 ? 1 : 0); });
+  return Turned;
 }
 
 bool TStackleEngine::drop() {
   bool Done = false;
-  Guarded([this, &Done] { Done = Drop(); });
+  if (!Held()) Guarded([this, &Done] { Done = Drop(); });
   return Done;
 }
 

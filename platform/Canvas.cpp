@@ -90,9 +90,9 @@ void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
   FPenY = Y;
 }
 
-void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
-  FillDevice(QRect(X, Y, 1, 1), ColorToRgb(Color) | 0xFF000000u);
-}
+void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) { SetPixels(QRect(X, Y, 1, 1), Color); }
+
+void TCanvas::SetPixels(const QRect& Area, TColor Color) { FillDevice(Area, ColorToRgb(Color) | 0xFF000000u); }
 
 void TCanvas::Flush() {
   if (FHoldFlush > 0 || FDirty.isEmpty()) return;

@@ -5,15 +5,42 @@
 
 #include "ImageTiles.h"
 
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QSignalBlocker>
+#include <QtQml/qqmlinfo.h>
 
+#include <bitset>
 #include <cmath>
 #include <exception>
 
 namespace plumo {
 
-// The engine of one item: it draws on a canvas of its own, the size of the
-// board, and tells the item what changed.
+static_assert(Board::Ended == static_cast<int>(TStep::Ended) && Board::Landed == static_cast<int>(TStep::Landed) &&
+              Board::Fell == static_cast<int>(TStep::Fell) && Board::Held == static_cast<int>(TStep::Held));
+
+namespace {
+
+// Every drawing of the whole board, for those who wonder why it redraws.
+Q_LOGGING_CATEGORY(lcPaint, "plumo.board.paint", QtWarningMsg)
+
+constexpr std::size_t kPropertyCount = static_cast<std::size_t>(TBoardProperty::Lines) + 1;
+
+// Device pixels of a logical length, rounded down; a hair of tolerance keeps
+// 200 * 1.15 from becoming 229.
+int DevicePixels(qreal Logical, qreal Ratio) { return static_cast<int>(std::floor(Logical * Ratio + 1e-6)); }
+
+}  // namespace
+
+// The engine of one item: it draws on a canvas of its own and tells the item
+// what changed.
+//
+// At the item's implicit size the canvas is the widget's: the board's size
+// in logical pixels at the window's pixel ratio, so both show the same
+// pixels. At any other size it holds device pixels one to one: cells of the
+// largest whole number of device pixels that fits, lines as wide as the
+// widget's at that ratio, placed in the middle of the item.
 class TQuickEngine final : public TStackleEngine {
 public:
   explicit TQuickEngine(Board& Item)
@@ -25,10 +52,38 @@ public:
     return std::exchange(FDirty, QRect());
   }
   const QImage& Image() const { return FCanvas.Image(); }
+  // Where the image goes in the item, in logical pixels.
+  QPointF Origin() const { return FView.Origin; }
+  qreal PixelRatio() const { return FPixelRatio; }
 
   void SetPixelRatio(qreal Value) {
-    if (Value == FPixelRatio) return;
     FPixelRatio = Value;
+    LayOut();
+  }
+
+  // Lays the cells out for the item's size and pixel ratio; a new layout
+  // draws the whole board again before the next frame.
+  void LayOut() {
+    TView View;
+    const qreal Ratio = FPixelRatio;
+    const QSize Board = boardSize();
+    if (FItem.width() == Board.width() && FItem.height() == Board.height()) {
+      View.Exact = true;
+      View.Layout = TStackleEngine::CellLayout();
+      View.Canvas = Board;
+    } else {
+      const int Line = std::max(1, static_cast<int>(std::lround(Ratio)));
+      const int Width = DevicePixels(FItem.width(), Ratio), Height = DevicePixels(FItem.height(), Ratio);
+      const int Pitch = std::min((Width - Line) / columns(), (Height - Line) / rows());
+      View.Layout = {Pitch, Line};
+      // With fewer than two device pixels a cell, there is nothing to see.
+      if (Pitch >= 2) {
+        View.Canvas = QSize(columns() * Pitch + Line, rows() * Pitch + Line);
+        View.Origin = QPointF((Width - View.Canvas.width()) / 2 / Ratio, (Height - View.Canvas.height()) / 2 / Ratio);
+      }
+    }
+    if (View == FView) return;
+    FView = View;
     Repaint();
   }
 
@@ -38,41 +93,98 @@ public:
     FItem.polish();
   }
 
+  // An item QML has not completed yet is drawn once it is (componentComplete).
   void PaintIfNeeded() {
-    if (!FNeedsPaint) return;
+    if (!FNeedsPaint || !FItem.isComponentComplete()) return;
+    // The canvas first: made anew, it would ask for this paint once more.
+    FCanvas.Resize(FView.Canvas, CanvasRatio());
     FNeedsPaint = false;
     try {
-      Paint();
+      PaintWhole();
     } catch (const std::exception& E) {
       Q_EMIT FItem.errorOccurred(QString::fromStdString(E.what()));
     }
   }
 
+  // While QML creates the item, its writes only mark the board for one
+  // drawing when it is complete.
+  void Paint() override {
+    if (FItem.isComponentComplete())
+      PaintWhole();
+    else
+      Repaint();
+  }
+
 protected:
   TCanvas& Surface() override {
-    if (FCanvas.Resize(boardSize(), FPixelRatio)) Repaint();
+    if (FCanvas.Resize(FView.Canvas, CanvasRatio())) Repaint();
     return FCanvas;
   }
+  TCellLayout CellLayout() const override { return FView.Layout; }
   // The item's canvas always has the board's size.
   QSize ControlSize() const override { return boardSize(); }
   void SetControlSize(QSize) override {}
+  // Qt's own code that sets the implicit size goes on after the signals it
+  // emits, so they wait until it is done: a receiver may destroy the item.
   void BoardSizeChanged() override {
-    FItem.setImplicitSize(boardSize().width(), boardSize().height());
-    Repaint();
+    LayOut();
+    const QPointer<Board> Item(&FItem);
+    const QSizeF Implicit(FItem.implicitWidth(), FItem.implicitHeight()), Size(FItem.size());
+    {
+      const QSignalBlocker Quiet(&FItem);
+      FItem.setImplicitSize(boardSize().width(), boardSize().height());
+    }
+    if (FItem.implicitWidth() != Implicit.width()) Q_EMIT FItem.implicitWidthChanged();
+    if (Item && FItem.implicitHeight() != Implicit.height()) Q_EMIT Item->implicitHeightChanged();
+    if (Item && FItem.width() != Size.width()) Q_EMIT Item->widthChanged();
+    if (Item && FItem.height() != Size.height()) Q_EMIT Item->heightChanged();
   }
-  void PropertyChanged(TBoardProperty Property) override { EmitPropertyChanged(FItem, Property); }
+  void PropertyChanged(TBoardProperty Property) override {
+    if (Property == TBoardProperty::Running) FWarned.reset();
+    EmitPropertyChanged(FItem, Property);
+  }
   void LineFullSignal(std::int32_t Lines) override { Q_EMIT FItem.lineFull(Lines); }
   void GameEndedSignal() override { Q_EMIT FItem.gameEnded(); }
   void NewPieceSignal(std::int32_t Piece) override { Q_EMIT FItem.newPiece(Piece); }
-  void ErrorSignal(const QString& Message) override { Q_EMIT FItem.errorOccurred(Message); }
+  // An error that nobody receives still reaches the console.
+  void ErrorSignal(const QString& Message) override {
+    if (!FItem.isSignalConnected(QMetaMethod::fromSignal(&Board::errorOccurred))) qmlWarning(&FItem).noquote() << Message;
+    Q_EMIT FItem.errorOccurred(Message);
+  }
+  void WriteRefused(TBoardProperty Property) override {
+    const auto Index = static_cast<std::size_t>(Property);
+    if (FWarned.test(Index)) return;
+    FWarned.set(Index);
+    qmlWarning(&FItem).noquote() << PropertyName(Property) << " cannot change while a game runs";
+  }
 
 private:
-  void Show(const QRect& Logical) {
+  struct TView {
+    bool Exact = false;
+    TCellLayout Layout{0, 1};
+    QSize Canvas{0, 0};  // logical pixels when exact, device pixels otherwise
+    QPointF Origin;      // logical
+    bool operator==(const TView& Other) const {
+      return Exact == Other.Exact && Layout.Pitch == Other.Layout.Pitch && Layout.Line == Other.Layout.Line &&
+             Canvas == Other.Canvas && Origin == Other.Origin;
+    }
+  };
+
+  void PaintWhole() {
+    qCDebug(lcPaint) << "the whole board," << FView.Canvas << "at ratio" << CanvasRatio();
+    TStackleEngine::Paint();
+  }
+
+  // Logical pixels at the window's ratio when exact, device pixels otherwise.
+  qreal CanvasRatio() const { return FView.Exact ? FPixelRatio : 1.0; }
+
+  void Show(const QRect& Drawn) {
     // Edges are rounded outwards: a partly covered device pixel is shown too.
-    const QRect Device(QPoint(static_cast<int>(std::floor(Logical.left() * FPixelRatio)),
-                              static_cast<int>(std::floor(Logical.top() * FPixelRatio))),
-                       QPoint(static_cast<int>(std::ceil((Logical.right() + 1) * FPixelRatio)) - 1,
-                              static_cast<int>(std::ceil((Logical.bottom() + 1) * FPixelRatio)) - 1));
+    const qreal Ratio = FCanvas.Image().devicePixelRatio();
+    const QRect Device(QPoint(static_cast<int>(std::floor(Drawn.left() * Ratio)),
+                              static_cast<int>(std::floor(Drawn.top() * Ratio))),
+                       QPoint(static_cast<int>(std::ceil((Drawn.right() + 1) * Ratio)) - 1,
+                              static_cast<int>(std::ceil((Drawn.bottom() + 1) * Ratio)) - 1));
     FDirty |= Device;
     FItem.update();
   }
@@ -81,13 +193,19 @@ private:
   TCanvas FCanvas;
   QRect FDirty;
   qreal FPixelRatio = 1;
+  TView FView;
   bool FNeedsPaint = true;
+  std::bitset<kPropertyCount> FWarned;  // refused writes warned of in this game
 };
 
 Board::Board(QQuickItem* Parent) : QQuickItem(Parent), FEngine(std::make_unique<TQuickEngine>(*this)) {
   setFlag(ItemHasContents);
   const QSize Size = FEngine->boardSize();
   setImplicitSize(Size.width(), Size.height());
+  // Made with a parent already in a window, it entered the window before it
+  // was a Board, so itemChange() never heard of it.
+  if (window() != nullptr) FEngine->SetPixelRatio(window()->effectiveDevicePixelRatio());
+  FEngine->LayOut();
 }
 
 Board::~Board() = default;
@@ -113,23 +231,44 @@ void Board::setUseDefaultPieces(bool Value) { FEngine->setUseDefaultPieces(Value
 bool Board::isRunning() const { return FEngine->isRunning(); }
 int Board::seed() const { return FEngine->seed(); }
 void Board::setSeed(int Value) { FEngine->setSeed(Value); }
+bool Board::isPaused() const { return FEngine->isPaused(); }
+void Board::setPaused(bool Value) { FEngine->setPaused(Value); }
+int Board::nextPiece() const { return FEngine->nextPiece(); }
+int Board::lines() const { return FEngine->lines(); }
+QVariant Board::pieceInfo(int piece) const { return FEngine->pieceInfo(piece); }
 
 // --- calls --------------------------------------------------------------------
 
 void Board::newGame() { FEngine->newGame(); }
 void Board::stopGame() { FEngine->stopGame(); }
-int Board::moveDown() { return FEngine->moveDown(); }
+Board::Step Board::moveDown() { return static_cast<Step>(FEngine->moveDown()); }
 bool Board::moveLeft() { return FEngine->moveLeft(); }
 bool Board::moveRight() { return FEngine->moveRight(); }
-void Board::rotate(int direction) { FEngine->rotate(direction); }
+bool Board::rotate(int direction) { return FEngine->rotate(direction); }
 bool Board::drop() { return FEngine->drop(); }
 
 // --- drawing ------------------------------------------------------------------
 
 void Board::itemChange(ItemChange Change, const ItemChangeData& Value) {
-  if ((Change == ItemSceneChange && Value.window != nullptr) || Change == ItemDevicePixelRatioHasChanged)
-    FEngine->SetPixelRatio(window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0);
+  if (Change == ItemSceneChange && Value.window != nullptr) {
+    // window() is not yet the new one.
+    FEngine->SetPixelRatio(Value.window->effectiveDevicePixelRatio());
+    // A board that nobody has written to is drawn too.
+    FEngine->Repaint();
+  } else if (Change == ItemDevicePixelRatioHasChanged) {
+    FEngine->SetPixelRatio(Value.realValue);
+  }
   QQuickItem::itemChange(Change, Value);
+}
+
+void Board::geometryChange(const QRectF& NewGeometry, const QRectF& OldGeometry) {
+  if (NewGeometry.size() != OldGeometry.size()) FEngine->LayOut();
+  QQuickItem::geometryChange(NewGeometry, OldGeometry);
+}
+
+void Board::componentComplete() {
+  QQuickItem::componentComplete();
+  FEngine->Repaint();
 }
 
 // Drawing belongs to this thread; the render thread only copies what changed.
@@ -138,7 +277,7 @@ void Board::updatePolish() { FEngine->PaintIfNeeded(); }
 QSGNode* Board::updatePaintNode(QSGNode* Old, UpdatePaintNodeData*) {
   auto* Tiles = static_cast<TImageTiles*>(Old);
   if (Tiles == nullptr) Tiles = new TImageTiles;
-  Tiles->Update(*window(), FEngine->Image(), FEngine->TakeDirty());
+  Tiles->Update(*window(), FEngine->Image(), FEngine->TakeDirty(), FEngine->Origin(), FEngine->PixelRatio());
   return Tiles;
 }
 

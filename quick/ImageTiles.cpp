@@ -15,9 +15,12 @@ QRect TileArea(int Index, int Columns, const QSize& Image) {
 
 }  // namespace
 
-void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty) {
+void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty, QPointF Origin, qreal Ratio) {
   FUploaded = 0;
-  if (Image.size() != FImageSize || Image.devicePixelRatio() != FRatio) return Rebuild(Window, Image);
+  QMatrix4x4 Place;
+  Place.translate(static_cast<float>(Origin.x()), static_cast<float>(Origin.y()));
+  if (Place != matrix()) setMatrix(Place);
+  if (Image.size() != FImageSize || Ratio != FRatio) return Rebuild(Window, Image, Ratio);
   Dirty &= QRect(QPoint(), Image.size());
   if (Dirty.isEmpty()) return;
   int Index = 0;
@@ -27,22 +30,25 @@ void TImageTiles::Update(QQuickWindow& Window, const QImage& Image, QRect Dirty)
   }
 }
 
-void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image) {
-  // Removing a child does not delete it; deleting takes it out.
-  while (QSGNode* Tile = firstChild()) delete Tile;
+// The tiles there are take the new image; only those missing are made.
+void TImageTiles::Rebuild(QQuickWindow& Window, const QImage& Image, qreal Ratio) {
   FImageSize = Image.size();
-  FRatio = Image.devicePixelRatio();
+  FRatio = Ratio;
   FColumns = (FImageSize.width() + kTileSide - 1) / kTileSide;
-  const int Rows = (FImageSize.height() + kTileSide - 1) / kTileSide;
-  for (int Index = 0; Index < FColumns * Rows; ++Index) {
+  const int Count = FColumns * ((FImageSize.height() + kTileSide - 1) / kTileSide);
+  while (childCount() > Count) delete lastChild();
+  int Index = 0;
+  for (QSGNode* Child = firstChild(); Child != nullptr; Child = Child->nextSibling(), ++Index)
+    Upload(Window, *static_cast<QSGImageNode*>(Child), Image, TileArea(Index, FColumns, FImageSize));
+  for (; Index < Count; ++Index) {
     QSGImageNode* Tile = Window.createImageNode();
     Tile->setFlag(QSGNode::OwnedByParent);
     Tile->setOwnsTexture(true);
     // Tiles lie on whole device pixels and are drawn one to one: no blending.
     Tile->setFiltering(QSGTexture::Nearest);
-    const QRect Area = TileArea(Index, FColumns, FImageSize);
-    Tile->setRect(QRectF(Area.x() / FRatio, Area.y() / FRatio, Area.width() / FRatio, Area.height() / FRatio));
-    Upload(Window, *Tile, Image, Area);
+    // A tile goes into the tree with its texture: the software renderer
+    // reads it at once.
+    Upload(Window, *Tile, Image, TileArea(Index, FColumns, FImageSize));
     appendChildNode(Tile);
   }
 }
@@ -55,6 +61,7 @@ void TImageTiles::Upload(QQuickWindow& Window, QSGImageNode& Tile, const QImage&
   QSGTexture* Texture = Window.createTextureFromImage(Pixels, QQuickWindow::TextureIsOpaque);
   Tile.setTexture(Texture);
   Tile.setSourceRect(QRectF(QPointF(), Texture->textureSize()));
+  Tile.setRect(QRectF(Area.x() / FRatio, Area.y() / FRatio, Area.width() / FRatio, Area.height() / FRatio));
   ++FUploaded;
 }
 

@@ -103,10 +103,19 @@ TEST(QtFace, PropertiesWriteTheSameStateAsTheirTwins) {
   EXPECT_EQ(Board.color(), QColor(ColorToRgb(clBtnFace)));
 
   // running is read-only; the size and the definitions are locked during a game.
-  EXPECT_FALSE(Board.setProperty("running", true));
+  // running, nextPiece and lines are read-only; paused holds only during a game.
+  for (const char* ReadOnly : {"running", "nextPiece", "lines"})
+    EXPECT_FALSE(Board.setProperty(ReadOnly, 1)) << ReadOnly;
   EXPECT_FALSE(Board.property("running").toBool());
+  EXPECT_EQ(Board.property("nextPiece").toInt(), -1);
+  EXPECT_EQ(Board.property("lines").toInt(), 0);
+  Board.setProperty("paused", true);
+  EXPECT_FALSE(Board.isPaused());
   Board.NewGame();
   EXPECT_TRUE(Board.property("running").toBool());
+  EXPECT_EQ(Board.property("nextPiece").toInt(), Board.FNextIndex);
+  Board.setProperty("paused", true);
+  EXPECT_TRUE(Board.isPaused());
   Board.setProperty("columns", 9);
   Board.setProperty("pieces", QStringList{"X;clRed;1;1"});
   EXPECT_EQ(Board.Columns(), 30);
@@ -269,6 +278,28 @@ TEST(QtFace, ThrowingHandlersAreReported) {
   }
 }
 
+// A handler keeps its own rules where a receiver of the Qt signals does not:
+// a new game from OnGameEnd goes on with the landing, which settles the new
+// game's first piece and ends it (a receiver of gameEnded would have left it
+// running).
+TEST(QtFace, NewGameFromTheEndHandlerKeepsTheLandingGoing) {
+  Probe Board;
+  Start(Board);
+  int Ends = 0;
+  Board.OnGameEnd = [&](QObject*) {
+    ++Ends;
+    Board.NewGame();
+  };
+  ArmFinalLanding(Board);
+  EXPECT_EQ(Board.moveDown(), TZarvoStackle::Ended);
+  EXPECT_EQ(Ends, 1);
+  EXPECT_FALSE(Board.isRunning());
+  int Settled = 0;
+  for (const auto& Column : Board.FBoard)
+    for (const std::int32_t Cell : Column) Settled += Cell != 0;
+  EXPECT_EQ(Settled, 1) << "the new game's first piece, at row 1";
+}
+
 // A receiver destroyed while connected, here by a handler in the middle of a
 // landing, is simply no longer called; the others are.
 TEST(QtFace, DestroyedReceiverIsDisconnected) {
@@ -310,10 +341,12 @@ TEST(QtFace, PropertiesAnnounceRealChangesOnly) {
       {"useDefaultPieces", false, true, {}, {}},
       {"seed", -1, 7, {}, {}},
       {"seed", -9, 0, {}, {}},
+      {"paused", false, true, {}, {}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     Probe Board;
+    if (C.Name == std::string("paused")) Start(Board);  // only a game can pause
     const QMetaProperty Property = Board.metaObject()->property(Board.metaObject()->indexOfProperty(C.Name));
     ASSERT_TRUE(Property.hasNotifySignal());
     EXPECT_EQ(Property.notifySignal().name(), QByteArray(C.Name) + "Changed");

@@ -4,9 +4,11 @@
 # game needs, its program is stripped and has no run path, and the program
 # unpacked from it starts, shows its window under a private X server, plays
 # the beep (B) into a private sound server, falls silent in the pause (P),
-# and ends on SIGTERM there with status 0. The development package, unpacked
-# alone, holds nothing of the game, and a host builds and runs against it;
-# with plumo-audio unpacked too, the host gets the audio module.
+# and ends on SIGTERM there with status 0. The QML module's package, unpacked
+# alone beside Qt's own packages, runs a program of QML alone with Qt's qml
+# tool. The development package with the QML module holds nothing of the
+# game, and a host builds and runs against them; with plumo-audio unpacked
+# too, the host gets the audio module.
 #   package_e2e.sh PACKAGE_DIR VERSION LEVEL_HELPER CMAKE HOST_SOURCE [cmake options]
 # PACKAGE_DIR is where `make package` leaves plumo_VERSION_ARCH.deb; without
 # one there the test is skipped (status 77). LEVEL_HELPER is the sound test's
@@ -34,10 +36,12 @@ readonly exit_timeout=10
 deb=$(compgen -G "$package_dir/plumo_${version}_*.deb" || true)
 audio_deb=$(compgen -G "$package_dir/plumo-audio_${version}_*.deb" || true)
 dev_deb=$(compgen -G "$package_dir/plumo-dev_${version}_*.deb" || true)
-if [[ -z "$deb" || -z "$audio_deb" || -z "$dev_deb" ]]; then
-  echo "SKIP: no plumo, plumo-audio and plumo-dev ${version} in $package_dir: run make package"
+qml_deb=$(compgen -G "$package_dir/qml6-module-plumo_${version}_*.deb" || true)
+if [[ -z "$deb" || -z "$audio_deb" || -z "$dev_deb" || -z "$qml_deb" ]]; then
+  echo "SKIP: no plumo, plumo-audio, plumo-dev and qml6-module-plumo ${version} in $package_dir: run make package"
   exit 77
 fi
+readonly qml_tool=/usr/lib/qt6/bin/qml
 
 begin_work package plumo_pid recorder_pid pulse_pid xvfb_pid
 
@@ -89,20 +93,41 @@ for package in "$deb" "$dev_deb"; do
 done
 ! depends "$deb" | grep -q '^plumo-dev' || fail "the game depends on plumo-dev"
 ! depends "$dev_deb" | grep -q '^plumo ' || fail "plumo-dev depends on the game"
+depends "$dev_deb" | grep -qxF "qml6-module-plumo (= $version)" || fail "plumo-dev does not depend on qml6-module-plumo"
+! depends "$qml_deb" | grep -qE -- '-dev|^plumo' ||
+  fail "qml6-module-plumo depends on development files or the game: $(depends "$qml_deb" | tr '\n' ' ')"
 
-# --- The development package alone ------------------------------------------
+# --- The QML module alone, for a program of QML alone -------------------------
+
+qml_root="$work/qml-root"
+qml_dir=usr/lib/$multiarch/qt6/qml/Plumo
+dpkg-deb -x "$qml_deb" "$qml_root"
+for file in qmldir plumo_quick.qmltypes libplumo_quickplugin.so "libplumo_quick.so.${version%%.*}"; do
+  [[ -f "$qml_root/$qml_dir/$file" ]] || fail "qml6-module-plumo has no $qml_dir/$file"
+done
+grep -qx 'depends QtQuick' "$qml_root/$qml_dir/qmldir" || fail "the module's qmldir does not depend on QtQuick"
+for unwanted in usr/include "usr/lib/$multiarch/cmake" usr/games "$program_dir"; do
+  [[ ! -e "$qml_root/$unwanted" ]] || fail "qml6-module-plumo holds $unwanted"
+done
+QT_QPA_PLATFORM=offscreen "$qml_tool" -I "$qml_root/usr/lib/$multiarch/qt6/qml" \
+  "$(dirname "$0")/package/qml_only/Main.qml" >"$work/qml.log" 2>&1 ||
+  { cat "$work/qml.log" >&2; fail "a program of QML alone does not run on qml6-module-plumo"; }
+grep -q 'qml-only: .* ok=true' "$work/qml.log" || { cat "$work/qml.log" >&2; fail "the QML program saw something wrong"; }
+
+# --- The development package with the QML module ------------------------------
 
 dev_root="$work/dev-root"
 dpkg-deb -x "$dev_deb" "$dev_root"
+dpkg-deb -x "$qml_deb" "$dev_root"
 for unwanted in usr/games "$program_dir" usr/share/applications usr/share/man/man6; do
   [[ ! -e "$dev_root/$unwanted" ]] || fail "plumo-dev holds the game's $unwanted"
 done
 "$cmake" -S "$host_source" -B "$work/host" -DCMAKE_PREFIX_PATH="$dev_root/usr" "$@" >"$work/host.log" 2>&1 &&
   "$cmake" --build "$work/host" >>"$work/host.log" 2>&1 ||
-  { tail -n 20 "$work/host.log" >&2; fail "a host does not build against plumo-dev alone"; }
+  { tail -n 20 "$work/host.log" >&2; fail "a host does not build against plumo-dev"; }
 QT_QPA_PLATFORM=offscreen "$work/host/find_host" >>"$work/host.log" 2>&1 ||
-  { tail -n 5 "$work/host.log" >&2; fail "the host built against plumo-dev alone does not run"; }
-# With plumo-audio unpacked beside it, the package defines Plumo::audio, and
+  { tail -n 5 "$work/host.log" >&2; fail "the host built against plumo-dev does not run"; }
+# With plumo-audio unpacked beside them, the package defines Plumo::audio, and
 # the host gets the module beside its program.
 dpkg-deb -x "$audio_deb" "$dev_root"
 "$cmake" "$work/host" >>"$work/host.log" 2>&1 && "$cmake" --build "$work/host" >>"$work/host.log" 2>&1 ||

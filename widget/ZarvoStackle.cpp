@@ -46,13 +46,13 @@ void TZarvoStackle::newGame() { TStackleEngine::newGame(); }
 
 void TZarvoStackle::stopGame() { TStackleEngine::stopGame(); }
 
-int TZarvoStackle::moveDown() { return TStackleEngine::moveDown(); }
+int TZarvoStackle::moveDown() { return static_cast<int>(TStackleEngine::moveDown()); }
 
 bool TZarvoStackle::moveLeft() { return TStackleEngine::moveLeft(); }
 
 bool TZarvoStackle::moveRight() { return TStackleEngine::moveRight(); }
 
-void TZarvoStackle::rotate(int direction) { TStackleEngine::rotate(direction); }
+bool TZarvoStackle::rotate(int direction) { return TStackleEngine::rotate(direction); }
 
 bool TZarvoStackle::drop() { return TStackleEngine::drop(); }
 

@@ -13,7 +13,10 @@ Rectangle {
     property var pieces: []
     property bool useDefaultPieces: false
     property int seed: -1
+    property bool paused: false
     readonly property bool running: false
+    readonly property int nextPiece: -1
+    readonly property int lines: 0
 
     signal lineFull(int lines)
     signal gameEnded()
@@ -29,6 +32,7 @@ Rectangle {
     function moveDown() { return -1 }
     function moveLeft() { return false }
     function moveRight() { return false }
-    function rotate(direction) {}
+    function rotate(direction) { return false }
     function drop() { return false }
+    function pieceInfo(piece) { return {} }
 }

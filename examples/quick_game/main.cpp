@@ -1,5 +1,4 @@
-// The game in QML: everything is in Main.qml. With --self-test it plays by
-// itself, prints what happened and quits.
+// The game in QML: everything is in Main.qml and the files beside it.
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -11,7 +10,6 @@ int main(int argc, char* argv[]) {
   // Where the package installed the module Plumo. Not needed when that is
   // Qt's own QML directory, as for the Debian package.
   engine.addImportPath(QStringLiteral(PLUMO_QML_IMPORT_DIR));
-  engine.setInitialProperties({{QStringLiteral("selfTest"), app.arguments().contains(QStringLiteral("--self-test"))}});
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreated, &app,
       [](QObject* object, const QUrl&) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The packages of this version pass lintian without an error or a warning, and
+# The packages of this version (every one in PACKAGE_DIR) pass lintian without an error or a warning, and
 # every program and library in them is linked with BIND_NOW (with RELRO, a
 # read-only offset table), which lintian reports only as information.
 #   lintian_test.sh PACKAGE_DIR VERSION
@@ -7,7 +7,7 @@
 set -euo pipefail
 shopt -s nullglob
 
-debs=("$1"/plumo*_"$2"_*.deb)
+debs=("$1"/*_"$2"_*.deb)
 if ((${#debs[@]} == 0)); then
   echo "SKIP: no package in $1: run make package"
   exit 77

@@ -1,24 +1,16 @@
 #!/bin/sh
-# Builds the QML game against the installed package, lets it play by itself
-# offscreen and checks its counts: a row scored, the pause held the piece,
-# the speed keys and the grid acted, and the game ended with its message.
+# Builds the QML game against the installed package and starts it offscreen:
+# it must show its window and keep running (tests/quick_game_test.cpp plays
+# it), without a word from QML about a missing type or a failing binding.
 # Usage: quick_example_test.sh CMAKE EXAMPLE_SOURCE BUILD_DIR PREFIX [cmake options]
 set -eu
 . "$(dirname "$0")/example_lib.sh"
 build_example "$@"
-output=$(QT_QPA_PLATFORM=offscreen timeout 60 "$3/quick_game" --self-test 2>&1 | sed -n 's/^qml: //p')
+status=0
+output=$(QT_QPA_PLATFORM=offscreen timeout 3 "$3/quick_game" 2>&1) || status=$?
 echo "$output"
-expect rows -ge 1
-expect lineFull -ge 1
-expect score -ge 10
-expect newPiece -gt "$(value landings)"
-expect gameEnded -eq 1
-expect errors -eq 0
-expect running -eq 0
-expect held -eq 1
-expect faster -eq 960
-expect interval -eq 1000
-expect grid -eq 1
-echo "$output" | grep -q "^ended: Game Complete, You Scored ($(value score))\$" ||
-  { echo "FAIL: no end message"; status=1; }
-exit $status
+[ "$status" -eq 124 ] || { echo "FAIL: the game ended by itself with status $status"; exit 1; }
+if echo "$output" | grep -E 'qml|QML|Error|error' | grep -v 'XDG_RUNTIME_DIR'; then
+  echo "FAIL: QML had something to say"
+  exit 1
+fi

@@ -104,6 +104,7 @@ Item {
             if (data.refused !== undefined) {
                 board.newGame()
                 verify(board.running)
+                ignoreWarning(new RegExp("QML Board: " + data.tag + " cannot change while a game runs$"))
                 board[data.tag] = data.refused
                 compare(changes.count, 1, "refused during a game")
                 compare(board[data.tag], data.other)

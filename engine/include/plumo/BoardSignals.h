@@ -22,6 +22,9 @@ void EmitPropertyChanged(Face& Board, TBoardProperty Property) {
     case TBoardProperty::UseDefaultPieces: Q_EMIT Board.useDefaultPiecesChanged(Board.useDefaultPieces()); break;
     case TBoardProperty::Running: Q_EMIT Board.runningChanged(Board.isRunning()); break;
     case TBoardProperty::Seed: Q_EMIT Board.seedChanged(Board.seed()); break;
+    case TBoardProperty::Paused: Q_EMIT Board.pausedChanged(Board.isPaused()); break;
+    case TBoardProperty::NextPiece: Q_EMIT Board.nextPieceChanged(Board.nextPiece()); break;
+    case TBoardProperty::Lines: Q_EMIT Board.linesChanged(Board.lines()); break;
   }
 }
 

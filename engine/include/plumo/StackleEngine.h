@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,21 @@ enum class TBoardProperty {
   UseDefaultPieces,  ///< useDefaultPieces, useDefaultPiecesChanged
   Running,           ///< running, runningChanged
   Seed,              ///< seed, seedChanged
+  Paused,            ///< paused, pausedChanged
+  NextPiece,         ///< nextPiece, nextPieceChanged
+  Lines,             ///< lines, linesChanged
+};
+
+/// The property's name as a face publishes it, such as "blockSize".
+const char* PropertyName(TBoardProperty Property);
+
+/// What one step of gravity through moveDown() did. Both faces publish it as
+/// their enum Step, with these values.
+enum class TStep : int {
+  Ended = -1,  ///< The landing ended the game, or no game runs.
+  Landed = 0,  ///< The piece settled; the next one is in place.
+  Fell = 1,    ///< The piece fell one row.
+  Held = 2,    ///< Nothing happened: the game is paused, or a landing is still being reported.
 };
 
 /// The engine has two surfaces over one state. The first (InitPieces ...
@@ -72,6 +88,14 @@ enum class TBoardProperty {
 ///
 /// Whatever calls outside code (a handler, a signal) checks afterwards that
 /// the board still exists, and stops at once if it was destroyed meanwhile.
+///
+/// A landing reports in this order: the end of the game (OnGameEnd,
+/// gameEnded, runningChanged), full rows (linesChanged, OnLineFull, lineFull)
+/// and the next piece (nextPieceChanged, OnNewPiece, newPiece). While it
+/// reports, the Qt-style moves change nothing (moveDown() answers Held), so a
+/// receiver's gravity never settles the landed piece twice. A new game
+/// started from a receiver of one of its Qt signals ends the landing there;
+/// one started from a handler (OnGameEnd calling NewGame) does not.
 class TStackleEngine {
 public:
   /// Not running, an empty board of 9 x 20 cells of 16 pixels, the seven
@@ -297,6 +321,27 @@ public:
   void setSeed(int Value);
   /// Columns x BlockSize + 1 by Rows x BlockSize + 1 pixels.
   QSize boardSize() const;
+  /// True while the game is paused: the Qt-style moves then change nothing.
+  bool isPaused() const { return FPaused; }
+  /// Pauses or resumes a running game; true without a running game changes
+  /// nothing. A new game, a stop and the end of a game resume it. The
+  /// throwing calls (MoveDown, MoveLeft, ...) ignore the pause.
+  void setPaused(bool Value);
+  /// The kind that the next newPiece will carry, known once the current piece
+  /// is placed; -1 unless a game runs with kinds loaded.
+  int nextPiece() const;
+  /// The rows removed since the last NewGame; 0 before the first. Updated
+  /// before OnLineFull and lineFull.
+  int lines() const { return FLines; }
+  /// Kind Piece of the list that NewGame loads (empty lines skipped; while a
+  /// game runs, the loaded kinds): a QVariantMap of "name" (QString), "color"
+  /// (QColor, the colour its cells are drawn in), "size" (int) and "cells", a
+  /// QVariantList of maps {"x", "y"} of its filled cells in reading order,
+  /// from (0, 0) at the top left of its square. Empty for an index outside
+  /// the list, and for a line that NewGame would refuse and every line after
+  /// it. Before a game, a kind in the board's own colour, which NewGame
+  /// recolours at random, tells the colour its line names.
+  QVariant pieceInfo(int Piece) const;
   /** @} */
 
   /// \name The calls of a face's slots
@@ -304,20 +349,26 @@ public:
   /// with the message the twin would have thrown, and the board stays as the
   /// failed call left it.
   /** @{ */
-  /// As NewGame.
+  /// As NewGame. From a receiver of a Qt signal of a landing, it ends that
+  /// landing there.
   void newGame();
   /// As StopGame.
   void stopGame() { StopGame(); }
-  /// 1 when the piece fell, 0 when it landed (or the step failed), -1 when
-  /// the landing ended the game; -1 and nothing done when no game runs.
-  int moveDown();
-  /// false when blocked, when no game runs or when it failed.
+  /// One step of gravity: Fell, Landed (also when the step failed), or Ended
+  /// when the landing ended the game. Ended and nothing done when no game
+  /// runs; Held and nothing done while paused or while a landing reports.
+  TStep moveDown();
+  /// false when blocked, when no game runs, while paused or while a landing
+  /// reports, or when it failed.
   bool moveLeft();
-  /// false when blocked, when no game runs or when it failed.
+  /// As moveLeft(), to the right.
   bool moveRight();
-  /// Above 0 turns clockwise, 0 or less counter-clockwise.
-  void rotate(int Direction = 1);
-  /// false when it failed.
+  /// Above 0 turns clockwise, 0 or less counter-clockwise. true when the turn
+  /// was allowed, also when the shape looks the same after it; false as for
+  /// moveLeft().
+  bool rotate(int Direction = 1);
+  /// As Drop; false while paused or while a landing reports, or when it
+  /// failed.
   bool drop();
   /** @} */
 
@@ -343,6 +394,19 @@ protected:
   virtual void NewPieceSignal(std::int32_t Piece) = 0;
   /// The face's errorOccurred signal.
   virtual void ErrorSignal(const QString& Message) = 0;
+  /// A Qt-style write of a new value to Property was refused because a game
+  /// runs. Nothing by default.
+  virtual void WriteRefused(TBoardProperty Property);
+
+  /// Where the cells lie on the canvas: Pitch pixels from one cell's left
+  /// edge to the next one's, the first Line of them the grid line. The well
+  /// is Columns x Pitch + Line by Rows x Pitch + Line pixels.
+  struct TCellLayout {
+    std::int32_t Pitch = 16;  ///< Pixels from one cell to the next.
+    std::int32_t Line = 1;    ///< Pixels of the line between cells.
+  };
+  /// The layout to draw with; BlockSize and 1 by default, the widget's.
+  virtual TCellLayout CellLayout() const;
   /** @} */
 
   /// \name The board's state, for a face
@@ -371,26 +435,39 @@ protected:
   /** @} */
 
 private:
-  // Each returns false when the board was destroyed by outside code it called.
+  // Each returns false when what called it is to stop: the board was
+  // destroyed by outside code it called, or a receiver of a Qt signal started
+  // a new game.
   bool Fall(std::int32_t& Result);
   bool Lock(bool& Locked);
   bool RemoveFullRows();
   bool PlaceNext(std::int32_t& Index);
   bool SetRunning(bool Value);
+  bool SetNextPiece(std::int32_t Value);
+  bool Announce(TBoardProperty Property);
   template <class F>
   bool CallOutside(F&& Call);
   template <class F>
+  bool Signal(F&& Call);
+  template <class F>
   void Guarded(F&& Call);
   void ReportError(const QString& Message) noexcept;
+  bool Turn(std::uint8_t Direction);
+  bool Held() const { return FPaused || FReporting > 0; }
 
   bool Fits(const TShapeMatrix& Shape, std::int64_t X, std::int64_t Y) const;
   bool OnSettledCells() const;
   TColor CellColor(std::int32_t Value) const;
-  void FillCell(TCanvas& Canvas, std::int64_t X, std::int64_t Y);
+  void FillCell(TCanvas& Canvas, const TCellLayout& Layout, std::int64_t X, std::int64_t Y);
   void Resize(QSize Control, QSize BoardBefore, std::optional<TBoardProperty> Changed);
 
   QObject* const FSender;
   bool FRunningShown = false;
+  bool FPaused = false;
+  std::int32_t FLines = 0;
+  std::int32_t FNextPiece = -1;  // as published: the kind drawn ahead while a game runs
+  std::int32_t FReporting = 0;   // landings reporting to outside code, nested
+  std::uint64_t FGames = 0;      // new games begun, to see one begun by a receiver
   // Expires with the board: outside code that destroys it leaves a mark here.
   std::shared_ptr<const bool> FLife = std::make_shared<const bool>(true);
 };

@@ -48,6 +48,8 @@ public:
   void LineTo(std::int32_t X, std::int32_t Y);
   /// Sets one logical pixel to Color.
   void SetPixel(std::int32_t X, std::int32_t Y, TColor Color);
+  /// Sets every logical pixel of Area to Color, as SetPixel() does one.
+  void SetPixels(const QRect& Area, TColor Color);
 
   /// Shows on screen what was drawn since the last flush.
   void Flush();

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -28,11 +29,18 @@ class TQuickEngine;
 ///     import Plumo
 ///     Board { rows: 20; columns: 10; Keys.onLeftPressed: moveLeft() }
 ///
-/// The same engine as the widget plumo::TZarvoStackle draws it, so both show
-/// the same pixels. It needs no widgets: a QGuiApplication is enough.
+/// The same engine as the widget plumo::TZarvoStackle draws it: at its
+/// implicit size (columns x blockSize + 1 by rows x blockSize + 1) it shows
+/// exactly the widget's pixels. Given another size, as a layout or anchors
+/// give it, it draws its cells as large as whole device pixels allow inside
+/// that size, centred; the rest stays transparent. It needs no widgets: a
+/// QGuiApplication is enough.
 ///
-/// None of its methods throws: a failure is reported by errorOccurred. Each
-/// change signal comes once per real change.
+/// None of its methods throws: a failure is reported by errorOccurred, and,
+/// when nothing receives that, as a QML warning with the item's file and
+/// line. Each change signal comes once per real change. A receiver of any of
+/// its signals may destroy it, or start a new game, which ends the landing
+/// that raised the signal.
 class PLUMO_QUICK_EXPORT Board : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
@@ -40,9 +48,10 @@ class PLUMO_QUICK_EXPORT Board : public QQuickItem {
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
   /// The colour of the grid dots. "white".
   Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor NOTIFY gridColorChanged)
-  /// Pixels per cell, 0..255; 16. Rows 2..50, 20; columns 2..30, 9. These
-  /// three and pieces cannot change while a game runs: such a write is
-  /// refused, without a signal.
+  /// Pixels per cell at the implicit size, 0..255; 16. Rows 2..50, 20;
+  /// columns 2..30, 9. These three and pieces cannot change while a game
+  /// runs: such a write is refused, without a signal; the first refused write
+  /// to each in a game warns "<property> cannot change while a game runs".
   Q_PROPERTY(int blockSize READ blockSize WRITE setBlockSize NOTIFY blockSizeChanged)
   /// The rows of the well, 2..50; 20. See blockSize.
   Q_PROPERTY(int rows READ rows WRITE setRows NOTIFY rowsChanged)
@@ -61,8 +70,27 @@ class PLUMO_QUICK_EXPORT Board : public QQuickItem {
   /// -1 seeds every game from the clock; 0 or more plays the same kinds in
   /// every game of this board.
   Q_PROPERTY(int seed READ seed WRITE setSeed NOTIFY seedChanged)
+  /// True while the game is paused: the moves then change nothing and
+  /// moveDown() returns Board.Held. Can be true only while a game runs; a new
+  /// game, a stop and the end of a game set it false. false.
+  Q_PROPERTY(bool paused READ isPaused WRITE setPaused NOTIFY pausedChanged)
+  /// The kind that the next newPiece will carry (an index into the loaded
+  /// kinds), known before the current newPiece; -1 unless a game runs.
+  Q_PROPERTY(int nextPiece READ nextPiece NOTIFY nextPieceChanged)
+  /// The rows removed since the last newGame(), updated before lineFull; 0.
+  Q_PROPERTY(int lines READ lines NOTIFY linesChanged)
 
 public:
+  /// What one step of gravity did: the result of moveDown(), in QML
+  /// Board.Fell and so on.
+  enum Step {
+    Ended = -1,  ///< The landing ended the game, or no game runs.
+    Landed = 0,  ///< The piece settled; the next one is in place.
+    Fell = 1,    ///< The piece fell one row.
+    Held = 2,    ///< Nothing happened: paused, or a landing is still being reported.
+  };
+  Q_ENUM(Step)
+
   /// Its implicit size is columns x blockSize + 1 by rows x blockSize + 1.
   explicit Board(QQuickItem* Parent = nullptr);
   /// Also allowed in the board's own receivers: the call that emitted the
@@ -92,24 +120,40 @@ public:
   bool isRunning() const;                    ///< Reads #running.
   int seed() const;                          ///< Reads #seed.
   void setSeed(int Value);                   ///< Writes #seed; any negative value means the clock.
+  bool isPaused() const;                     ///< Reads #paused.
+  void setPaused(bool Value);                ///< Writes #paused; true without a game changes nothing.
+  int nextPiece() const;                     ///< Reads #nextPiece.
+  int lines() const;                         ///< Reads #lines.
   /** @} */
+
+  /// Kind piece of the list that newGame() loads (empty lines skipped; while
+  /// a game runs, the loaded kinds), as a JavaScript object:
+  /// `{ name: string, color: color, size: int, cells: [{ x: int, y: int }, ...] }`,
+  /// the cells filled in its square in reading order, from { x: 0, y: 0 } at
+  /// the top left. An empty object for an index outside the list, and for a
+  /// line that newGame() would refuse and every line after it.
+  Q_INVOKABLE QVariant pieceInfo(int piece) const;
 
 public Q_SLOTS:
   /// Clears the well, loads the kinds and places the first piece.
   void newGame();
   /// Ends the game without gameEnded.
   void stopGame();
-  /// One step of gravity: 1 the piece fell, 0 it landed, -1 the landing ended
-  /// the game, or no game runs (then nothing happens).
-  int moveDown();
-  /// true when the piece moved one column to the left.
+  /// One step of gravity: Fell, Landed, or Ended when the landing ended the
+  /// game; Ended and nothing done when no game runs; Held and nothing done
+  /// while paused or while a landing is still being reported.
+  Step moveDown();
+  /// true when the piece moved one column to the left; false when blocked,
+  /// without a game, while paused or while a landing is reported.
   bool moveLeft();
-  /// true when the piece moved one column to the right.
+  /// true when the piece moved one column to the right; false as moveLeft().
   bool moveRight();
   /// A quarter turn in place: above 0 clockwise, otherwise counter-clockwise.
-  void rotate(int direction = 1);
+  /// true when the turn was allowed, also when the shape looks the same after
+  /// it; false as moveLeft().
+  bool rotate(int direction = 1);
   /// Brings the piece down onto the lowest free place; the next moveDown()
-  /// settles it.
+  /// settles it. false while paused or while a landing is reported.
   bool drop();
 
 Q_SIGNALS:
@@ -133,14 +177,22 @@ Q_SIGNALS:
   void useDefaultPiecesChanged(bool useDefaultPieces);  ///< #useDefaultPieces changed.
   void runningChanged(bool running);                    ///< A game started or ended.
   void seedChanged(int seed);                           ///< #seed changed.
+  void pausedChanged(bool paused);                      ///< #paused changed.
+  void nextPieceChanged(int nextPiece);                 ///< #nextPiece changed.
+  void linesChanged(int lines);                         ///< #lines changed.
 
 protected:
   /// Hands the scene graph the tiles of the board's image that changed.
   QSGNode* updatePaintNode(QSGNode* Old, UpdatePaintNodeData* Data) override;
   /// Draws the whole board when it is due, before the next frame.
   void updatePolish() override;
-  /// Follows the window's device pixel ratio: a new one redraws the board.
+  /// Follows the window and its device pixel ratio: the board is drawn when
+  /// it enters a window, and again at a new ratio.
   void itemChange(ItemChange Change, const ItemChangeData& Value) override;
+  /// A new size lays the cells out again and redraws the board.
+  void geometryChange(const QRectF& NewGeometry, const QRectF& OldGeometry) override;
+  /// Draws once what the writes made while QML created the item changed.
+  void componentComplete() override;
 
 private:
   friend class TQuickEngine;

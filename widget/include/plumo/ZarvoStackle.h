@@ -28,7 +28,8 @@ namespace plumo {
 /// The signals lineFull, gameEnded and newPiece are emitted right after the
 /// handler of the same event, whether or not one is assigned. A receiver
 /// destroyed while connected is simply disconnected; a receiver that throws
-/// counts as a throwing handler; a receiver may destroy the board. The change
+/// counts as a throwing handler; a receiver may destroy the board, or start a
+/// new game, which ends the landing that raised the signal. The change
 /// signals come once per real change: never for a write of the value held,
 /// nor for one refused while a game runs.
 class TZarvoStackle : public TGraphicControl, public TStackleEngine {
@@ -57,8 +58,27 @@ class TZarvoStackle : public TGraphicControl, public TStackleEngine {
   /// -1 seeds every game from the clock; 0 or more plays the same kinds in
   /// every game of this board.
   Q_PROPERTY(int seed READ seed WRITE setSeed NOTIFY seedChanged)
+  /// True while the game is paused: the slots then move nothing and
+  /// moveDown() returns Held. Can be true only while a game runs; a new game,
+  /// a stop and the end of a game set it false. The throwing calls
+  /// (MoveDown, ...) ignore it.
+  Q_PROPERTY(bool paused READ isPaused WRITE setPaused NOTIFY pausedChanged)
+  /// The kind that the next newPiece will carry (an index into the loaded
+  /// kinds), known before the current newPiece; -1 unless a game runs.
+  Q_PROPERTY(int nextPiece READ nextPiece NOTIFY nextPieceChanged)
+  /// The rows removed since the last new game, updated before lineFull.
+  Q_PROPERTY(int lines READ lines NOTIFY linesChanged)
 
 public:
+  /// What one step of gravity did: the result of moveDown().
+  enum Step {
+    Ended = static_cast<int>(TStep::Ended),    ///< The landing ended the game, or no game runs.
+    Landed = static_cast<int>(TStep::Landed),  ///< The piece settled; the next one is in place.
+    Fell = static_cast<int>(TStep::Fell),      ///< The piece fell one row.
+    Held = static_cast<int>(TStep::Held),      ///< Paused, or a landing is still being reported.
+  };
+  Q_ENUM(Step)
+
   /// As the engine's: 9 x 20 cells of 16 pixels, so 145 x 321 pixels. Draws
   /// nothing.
   explicit TZarvoStackle(QWidget* AOwner = nullptr);
@@ -128,7 +148,18 @@ public:
   bool isRunning() const { return TStackleEngine::isRunning(); }
   int seed() const { return TStackleEngine::seed(); }
   void setSeed(int Value) { TStackleEngine::setSeed(Value); }
+  bool isPaused() const { return TStackleEngine::isPaused(); }
+  void setPaused(bool Value) { TStackleEngine::setPaused(Value); }
+  int nextPiece() const { return TStackleEngine::nextPiece(); }
+  int lines() const { return TStackleEngine::lines(); }
   /** @} */
+
+  /// Kind piece of the list that newGame() loads (the loaded kinds while a
+  /// game runs): a map of "name", "color", "size" and "cells", a list of
+  /// {"x", "y"} in reading order from (0, 0) at the top left of the kind's
+  /// square; empty for an index outside the list (see
+  /// TStackleEngine::pieceInfo()).
+  Q_INVOKABLE QVariant pieceInfo(int piece) const { return TStackleEngine::pieceInfo(piece); }
 
   /// Draws the whole board at once; also called by the control whenever it
   /// needs repainting (first shown, resized, a new pixel ratio).
@@ -145,17 +176,22 @@ public Q_SLOTS:
   void newGame();
   /// Ends the game without gameEnded.
   void stopGame();
-  /// 1 fell, 0 landed (or failed), -1 the game ended; -1 and nothing done
-  /// when no game runs.
+  /// A Step as int: Fell, Landed (also when it failed), Ended when the
+  /// landing ended the game; Ended and nothing done when no game runs; Held
+  /// and nothing done while paused or while a landing is reported.
   int moveDown();
-  /// true when the piece moved one column to the left.
+  /// true when the piece moved one column to the left; false when blocked,
+  /// without a game, while paused or while a landing is reported.
   bool moveLeft();
-  /// true when the piece moved one column to the right.
+  /// true when the piece moved one column to the right; false as moveLeft().
   bool moveRight();
-  /// Above 0 turns clockwise, 0 or less counter-clockwise.
-  void rotate(int direction = 1);
+  /// Above 0 turns clockwise, 0 or less counter-clockwise. true when the
+  /// turn was allowed, also when the shape looks the same after it; false
+  /// as moveLeft().
+  bool rotate(int direction = 1);
   /// Brings the piece down onto the lowest free place; the next moveDown()
-  /// settles it. false when it failed.
+  /// settles it. false when it failed, while paused or while a landing is
+  /// reported.
   bool drop();
 
 Q_SIGNALS:
@@ -177,6 +213,9 @@ Q_SIGNALS:
   void useDefaultPiecesChanged(bool useDefaultPieces);  ///< #useDefaultPieces changed.
   void runningChanged(bool running);                    ///< A game started or ended.
   void seedChanged(int seed);                           ///< #seed changed.
+  void pausedChanged(bool paused);                      ///< #paused changed.
+  void nextPieceChanged(int nextPiece);                 ///< #nextPiece changed.
+  void linesChanged(int lines);                         ///< #lines changed.
 
 protected:
   TCanvas& Surface() override;

@@ -1,0 +1,225 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+import QtTest
+import Plumo
+
+// What only QML shows of Board: it fills the size it is given, is drawn
+// untouched, names its results, describes kinds as JavaScript objects and
+// warns with its file and line.
+Item {
+    id: root
+    width: 500
+    height: 800
+
+    // Keep this Board on line 18: the warnings name it there.
+    Component {
+        id: silentComponent
+        Board {}
+    }
+
+    Component {
+        id: boardComponent
+        Board {}
+    }
+
+    // Two boards side by side, as a two-player window holds them.
+    Component {
+        id: pairComponent
+        RowLayout {
+            property alias first: first
+            property alias second: second
+            anchors.fill: parent
+            spacing: 10
+            Board { id: first; Layout.fillWidth: true; Layout.fillHeight: true }
+            Board { id: second; Layout.fillWidth: true; Layout.fillHeight: true; columns: 12 }
+        }
+    }
+
+    // What shows where the board draws nothing.
+    Rectangle {
+        id: backdrop
+        anchors.fill: parent
+        color: "#336699"
+    }
+
+    TestCase {
+        name: "BoardItem"
+        when: windowShown
+
+        readonly property real ratio: Screen.devicePixelRatio
+
+        function makeBoard(properties) {
+            const board = createTemporaryObject(boardComponent, root, properties || {})
+            verify(board !== null, "a board")
+            return board
+        }
+
+        function same(pixel, colour) {
+            return Qt.colorEqual(pixel, colour)
+        }
+
+        // The device pixels of the well inside an item of the given size:
+        // the largest whole cell that fits with lines as wide as the
+        // widget's at this ratio, centred, offsets rounded down.
+        function layout(width, height, columns, rows) {
+            const line = Math.max(1, Math.round(ratio))
+            const w = Math.floor(width * ratio), h = Math.floor(height * ratio)
+            const pitch = Math.min(Math.floor((w - line) / columns), Math.floor((h - line) / rows))
+            const well = { width: columns * pitch + line, height: rows * pitch + line }
+            return { line: line, pitch: pitch, well: well,
+                     x: Math.floor((w - well.width) / 2), y: Math.floor((h - well.height) / 2) }
+        }
+
+        // Checks the well's edges, a grid dot and the transparent margin,
+        // once a new frame shows them unless nothing is to change.
+        function checkWell(board, tag, unchanged) {
+            if (!unchanged)
+                waitForRendering(board)
+            const image = grabImage(board)
+            const l = layout(board.width, board.height, board.columns, board.rows)
+            verify(l.pitch >= 2, tag + ": a well to see")
+            const left = l.x, top = l.y, right = l.x + l.well.width - 1, bottom = l.y + l.well.height - 1
+            verify(same(image.pixel(left, top), "black"), tag + ": top left corner " + image.pixel(left, top))
+            verify(same(image.pixel(right, bottom), "black"), tag + ": bottom right corner")
+            verify(same(image.pixel(left + l.pitch, top + l.pitch), "yellow"), tag + ": the first grid dot")
+            verify(same(image.pixel(left + l.pitch + l.line, top + l.pitch), "black"), tag + ": beside the dot")
+            if (left > 0)
+                verify(same(image.pixel(left - 1, top), backdrop.color), tag + ": left of the well")
+            if (bottom + 1 < image.height)
+                verify(same(image.pixel(right, bottom + 1), backdrop.color), tag + ": below the well")
+            if (right + 1 < image.width)
+                verify(same(image.pixel(right + 1, bottom), backdrop.color), tag + ": right of the well")
+        }
+
+        function test_fills_the_size_it_is_given() {
+            const board = makeBoard({ width: 200, height: 380, drawGrid: true, gridColor: "yellow" })
+            compare(board.implicitWidth, 145)
+            compare(board.implicitHeight, 321)
+            checkWell(board, "200 x 380")
+            // A new size while a game runs is drawn at once.
+            board.newGame()
+            board.width = 310
+            checkWell(board, "310 x 380, running")
+            board.height = 150
+            checkWell(board, "310 x 150, running")
+            // blockSize sets only the implicit size.
+            board.stopGame()
+            board.blockSize = 30
+            compare(board.implicitWidth, 271)
+            checkWell(board, "blockSize 30", true)
+            // Back at the implicit size: the widget's pixels, lines one
+            // logical pixel wide.
+            board.width = Qt.binding(function () { return board.implicitWidth })
+            board.height = Qt.binding(function () { return board.implicitHeight })
+            waitForRendering(board)
+            const image = grabImage(board)
+            compare(image.width, Math.round(271 * ratio))
+            verify(same(image.pixel(Math.round(30 * ratio), Math.round(30 * ratio)), "yellow"), "a dot at 30, 30")
+        }
+
+        function test_boards_fill_a_layout() {
+            const pair = createTemporaryObject(pairComponent, root)
+            verify(pair !== null)
+            waitForRendering(pair)
+            compare(pair.first.width + pair.second.width + 10, root.width)
+            compare(pair.first.height, root.height)
+            for (const board of [pair.first, pair.second]) {
+                board.drawGrid = true
+                board.gridColor = "yellow"
+                checkWell(board, "in the layout, " + board.columns + " columns")
+            }
+            root.width = 640
+            tryCompare(pair.first, "height", root.height)
+            verify(pair.first.width + pair.second.width + 10 === 640, "the layout followed the window")
+            checkWell(pair.second, "wider")
+            root.width = 500
+        }
+
+        function test_too_small_to_draw() {
+            const board = makeBoard({ width: 10, height: 300 })
+            waitForRendering(board)
+            const image = grabImage(board)
+            verify(same(image.pixel(Math.floor(image.width / 2), Math.floor(image.height / 2)), backdrop.color),
+                   "fewer than 2 device pixels a cell: nothing drawn")
+        }
+
+        function test_untouched_board_is_drawn() {
+            const board = makeBoard()
+            waitForRendering(board)
+            const image = grabImage(board)
+            compare(image.width, Math.round(145 * ratio))
+            verify(same(image.pixel(5, 5), "black"), "the well: " + image.pixel(5, 5))
+        }
+
+        function test_enum_names() {
+            compare(Board.Ended, -1)
+            compare(Board.Landed, 0)
+            compare(Board.Fell, 1)
+            compare(Board.Held, 2)
+            const board = makeBoard({ pieces: ["Dot;clRed;1;1"], rows: 2 })
+            compare(board.moveDown(), Board.Ended)
+            board.newGame()
+            compare(board.moveDown(), Board.Fell)
+            board.paused = true
+            compare(board.moveDown(), Board.Held)
+            board.paused = false
+            compare(board.moveDown(), Board.Landed)
+        }
+
+        function test_pieceInfo_is_a_javascript_object() {
+            const board = makeBoard({ pieces: ["T;clFuchsia;3;010111000", "Bad;clRed;2;0000"] })
+            const info = board.pieceInfo(0)
+            compare(typeof info, "object")
+            compare(info.name, "T")
+            verify(Qt.colorEqual(info.color, "#ff00ff"), "color: " + info.color)
+            compare(info.size, 3)
+            compare(info.cells.length, 4)
+            compare(info.cells.map(function (c) { return c.x + "," + c.y }).join(" "), "1,0 0,1 1,1 2,1")
+            compare(Object.keys(board.pieceInfo(1)).length, 0)
+            compare(Object.keys(board.pieceInfo(7)).length, 0)
+        }
+
+        // An error that nothing receives is a warning at the item's line.
+        function test_unreceived_error_warns_with_file_and_line() {
+            const board = createTemporaryObject(silentComponent, root, { pieces: [] })
+            ignoreWarning(new RegExp("tst_board_item\\.qml:18:\\d+: QML Board: No pieces to initialize\\.$"))
+            board.newGame()
+            verify(!board.running)
+        }
+
+        function test_received_error_does_not_warn() {
+            const board = makeBoard({ pieces: [] })
+            let received = ""
+            board.errorOccurred.connect(function (message) { received = message })
+            failOnWarning(/No pieces/)
+            board.newGame()
+            compare(received, "No pieces to initialize.")
+        }
+
+        // The first refused write to each property in each game warns; the
+        // value already held and later writes do not.
+        function test_refused_writes_warn_once_a_game() {
+            const board = createTemporaryObject(silentComponent, root)
+            board.newGame()
+            for (const name of ["rows", "columns", "blockSize"])
+                ignoreWarning(new RegExp("tst_board_item\\.qml:18:\\d+: QML Board: " + name
+                                         + " cannot change while a game runs$"))
+            ignoreWarning(/QML Board: pieces cannot change while a game runs$/)
+            board.rows = 20
+            board.rows = 10
+            board.rows = 11
+            board.columns = 12
+            board.blockSize = 8
+            board.pieces = ["Dot;clRed;1;1"]
+            compare(board.rows, 20)
+            failOnWarning(/cannot change/)
+            board.columns = 13
+            board.rows = 12
+            // A new game warns again.
+            board.newGame()
+            ignoreWarning(/QML Board: rows cannot change while a game runs$/)
+            board.rows = 10
+        }
+    }
+}
