@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The packages of this version (every one in PACKAGE_DIR) pass lintian without an error or a warning, and
-# every program and library in them is linked with BIND_NOW (with RELRO, a
-# read-only offset table), which lintian reports only as information.
+# The packages of this version, all of them in PACKAGE_DIR, pass lintian
+# without an error or a warning, and every program and library in them is
+# linked with BIND_NOW (with RELRO, a read-only offset table), which lintian
+# reports only as information.
 #   lintian_test.sh PACKAGE_DIR VERSION
 # Skipped (status 77) when PACKAGE_DIR holds no package of VERSION.
 set -euo pipefail
