@@ -20,6 +20,14 @@ namespace plumo {
 
 std::function<void(const std::string& FileName)> OnPlaySound;
 
+#ifdef PLUMO_AUDIO_MODULE
+// Where find_package(Plumo) found the module, in a program built against an
+// installed Plumo: its package compiles the definition into every program
+// that links this library (PlumoConfig.cmake). None in a program built with
+// Plumo's own tree.
+extern "C" [[gnu::weak]] const char PlumoAudioModuleFound[];
+#endif
+
 namespace {
 
 // The functions of the audio output module, or none when it did not load.
@@ -31,12 +39,6 @@ struct TAudioOutput {
 void WarnNoSound(const std::string& Reason) { qWarning("plumo: no sound: %s", Reason.c_str()); }
 
 #ifdef PLUMO_AUDIO_MODULE
-
-// Where find_package(Plumo) found the module, in a program built against an
-// installed Plumo: its package compiles the definition into every program
-// that links this library (PlumoConfig.cmake). None in a program built with
-// Plumo's own tree.
-extern "C" [[gnu::weak]] const char PlumoAudioModuleFound[];
 
 // The module's file, as taken when the application starts.
 struct TModuleFile {
