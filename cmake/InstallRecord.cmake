@@ -1,129 +1,121 @@
-# The install's record for the uninstall target (plumo_uninstall, from
-# Uninstall.cpp), in PLUMO_INSTALL_RECORD: the prefix; the usual directories
-# (PLUMO_USUAL_DIRECTORIES, paths or patterns under the prefix) that were
-# there, with their parents, before the first install into it; every file
-# that the installs into it put in place. One entry a line, "<kind> <length
-# in bytes> <path>", so that a path may hold any character: the install
-# manifest's one path a line, and CMake's lists, cannot hold a newline or a
-# ";". Paths are absolute, DESTDIR included.
+# The install's record for the uninstall target, kept by plumo_install_record
+# (InstallRecord.cpp, which describes it) as the install goes: at its start,
+# the prefix as the kernel resolves it and which of the directories that the
+# install rules name are there already; after each step, the files it put in
+# place and the directories it made. So a failed install can be undone too,
+# and every install of the build tree adds to the one record.
 #
-# The install calls plumo_record_directories() before it puts anything in
-# place and plumo_record_files() at its end.
+# The install script sets the global properties PLUMO_INSTALL_RECORD (the
+# record) and PLUMO_INSTALL_RECORDER (the program), includes this file and
+# calls plumo_record_begin() before it puts anything in place, and
+# plumo_record_files() at its end.
 cmake_policy(VERSION 3.25)
 
-function(plumo_record_entry kind path)
-  string(LENGTH "${path}" length)
-  file(APPEND "${PLUMO_INSTALL_RECORD}" "${kind} ${length} ${path}\n")
-endfunction()
-
-# The prefix as the install manifest spells it ("" for "/").
+# The prefix as the install manifest spells it: a relative one from the
+# working directory, as file(INSTALL) takes it; "" for "/".
 function(plumo_manifest_prefix out)
   set(prefix "${CMAKE_INSTALL_PREFIX}")
   if(NOT prefix STREQUAL "" AND NOT IS_ABSOLUTE "${prefix}")
-    cmake_path(ABSOLUTE_PATH prefix NORMALIZE)
+    set(prefix "${CMAKE_CURRENT_SOURCE_DIR}/${prefix}")
   endif()
   set(${out} "${prefix}" PARENT_SCOPE)
 endfunction()
 
-# Where PATH, as the install manifest spells it, lies on disk: DESTDIR in
-# front, "." and ".." resolved as the uninstall expects.
-function(plumo_on_disk path out)
-  set(path "$ENV{DESTDIR}${path}")
-  cmake_path(ABSOLUTE_PATH path NORMALIZE)
-  string(REGEX REPLACE "(.)/+$" "\\1" path "${path}")
-  set(${out} "${path}" PARENT_SCOPE)
-endfunction()
-
-# Notes the directories along PATTERN below BASE that exist; a component with
-# wildcards stands for every subdirectory of its own name that it matches.
-# Paths are never taken as patterns, nor lists: they may hold any character.
-function(plumo_record_existing base pattern)
-  string(FIND "${pattern}" "/" slash)
-  if(slash EQUAL -1)
-    set(name "${pattern}")
-    set(rest "")
-  else()
-    string(SUBSTRING "${pattern}" 0 ${slash} name)
-    math(EXPR slash "${slash} + 1")
-    string(SUBSTRING "${pattern}" ${slash} -1 rest)
-  endif()
-  if(name MATCHES "[*?[]")
-    # Each name ends with "/", which no name holds.
-    execute_process(COMMAND find -H "${base}" -mindepth 1 -maxdepth 1 -type d -name "${name}" -printf "%f/"
-                    OUTPUT_VARIABLE names ERROR_QUIET)
-  else()
-    set(names "${name}/")
-  endif()
-  while(NOT names STREQUAL "")
-    string(FIND "${names}" "/" end)
-    string(SUBSTRING "${names}" 0 ${end} name)
-    math(EXPR end "${end} + 1")
-    string(SUBSTRING "${names}" ${end} -1 names)
-    set(directory "${base}/${name}")
-    if(IS_DIRECTORY "${directory}" AND NOT IS_SYMLINK "${directory}")
-      plumo_record_entry(existing "${directory}")
-      if(NOT rest STREQUAL "")
-        plumo_record_existing("${directory}" "${rest}")
-      endif()
-    endif()
+# The directories below the prefix that the install rules of the build tree
+# name, as CMake wrote them into the install scripts from SCRIPT down: every
+# rule's destination and, where a rule installs a directory, the directories
+# it brings. Paths of the project's own layout, so none holds a ";".
+function(plumo_install_destinations script out)
+  set(scripts "${script}")
+  set(destinations)
+  set(rule_start "file\\(INSTALL DESTINATION \"\\\${CMAKE_INSTALL_PREFIX}/?([^\"]*)\"")
+  while(scripts)
+    list(POP_FRONT scripts script)
+    file(READ "${script}" text)
+    string(REGEX MATCHALL "include\\(\"[^\"]*/cmake_install\\.cmake\"\\)" includes "${text}")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "^include\\(\"(.*)\"\\)$" "\\1" include "${include}")
+      list(APPEND scripts "${include}")
+    endforeach()
+    string(REGEX MATCHALL "${rule_start}" rules "${text}")
+    foreach(rule IN LISTS rules)
+      string(REGEX REPLACE "^${rule_start}$" "\\1" destination "${rule}")
+      list(APPEND destinations "${destination}")
+    endforeach()
+    # A directory's contents: its own name below the destination (unless it
+    # ends with "/") and the directories in it.
+    string(REGEX MATCHALL "${rule_start} TYPE DIRECTORY [^\"]*FILES[ \n]+(\"[^\"]*\"[ \n]*)+" rules "${text}")
+    foreach(rule IN LISTS rules)
+      string(REGEX MATCH "^${rule_start}" destination "${rule}")
+      set(destination "${CMAKE_MATCH_1}")
+      string(REGEX REPLACE "^.* FILES" "" sources "${rule}")
+      string(REGEX MATCHALL "\"[^\"]*\"" sources "${sources}")
+      foreach(source IN LISTS sources)
+        string(REGEX REPLACE "^\"(.*)\"$" "\\1" source "${source}")
+        set(base "${destination}")
+        if(NOT source MATCHES "/$")
+          cmake_path(GET source FILENAME name)
+          set(base "${destination}/${name}")
+        endif()
+        list(APPEND destinations "${base}")
+        file(GLOB_RECURSE inside LIST_DIRECTORIES true RELATIVE "${source}" "${source}/*")
+        foreach(path IN LISTS inside)
+          if(IS_DIRECTORY "${source}/${path}")
+            list(APPEND destinations "${base}/${path}")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
   endwhile()
+  list(REMOVE_DUPLICATES destinations)
+  set(${out} "${destinations}" PARENT_SCOPE)
 endfunction()
 
-# Starts the record with the prefix and the usual directories there now. A
-# record for the same prefix is kept: a second install over the first must
-# not count the first one's directories as already there.
-function(plumo_record_directories)
+function(plumo_record_begin script)
   plumo_manifest_prefix(prefix)
-  plumo_on_disk("${prefix}/" prefix)
   # file(INSTALL) takes a "\" for "/" when it makes directories, and so
   # makes them outside the prefix.
-  string(FIND "${prefix}" "\\" backslash)
+  string(FIND "$ENV{DESTDIR}${prefix}" "\\" backslash)
   if(NOT backslash EQUAL -1)
-    message(FATAL_ERROR "Refusing to install into \"${prefix}\": CMake's install takes the \"\\\" in it "
-                        "for \"/\" and would make directories outside it. Choose a prefix without one.")
+    message(FATAL_ERROR "Refusing to install into \"$ENV{DESTDIR}${prefix}\": CMake's install takes the \"\\\" in "
+                        "it for \"/\" and would make directories outside it. Choose a prefix without one.")
   endif()
-  string(LENGTH "${prefix}" length)
-  set(header "prefix ${length} ${prefix}\n")
-  string(LENGTH "${header}" header_length)
-  if(EXISTS "${PLUMO_INSTALL_RECORD}")
-    file(READ "${PLUMO_INSTALL_RECORD}" recorded LIMIT ${header_length})
-    if(recorded STREQUAL header)
-      return()
-    endif()
+  get_property(record GLOBAL PROPERTY PLUMO_INSTALL_RECORD)
+  get_property(recorder GLOBAL PROPERTY PLUMO_INSTALL_RECORDER)
+  if(NOT EXISTS "${recorder}")
+    message(FATAL_ERROR "Build the project before installing it: ${recorder}, which keeps the install's "
+                        "record for the uninstall, is missing.")
   endif()
-  file(WRITE "${PLUMO_INSTALL_RECORD}" "${header}")
-  foreach(pattern IN LISTS PLUMO_USUAL_DIRECTORIES)
-    plumo_record_existing("${prefix}" "${pattern}")
-  endforeach()
+  plumo_install_destinations("${script}" destinations)
+  execute_process(COMMAND "${recorder}" begin "${record}" "${prefix}" ${destinations} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Nothing was installed: the install's record could not be started.")
+  endif()
+  set_property(GLOBAL PROPERTY PLUMO_RECORDED_LENGTH 0)
+  variable_watch(CMAKE_INSTALL_MANIFEST_FILES plumo_record_watch)
 endfunction()
 
-# Adds the files of this install: CMAKE_INSTALL_MANIFEST_FILES, whose paths
-# are joined with ";". A path may hold ";" too, so an entry under the prefix
-# ends at the first ";" after the prefix (the project's own file names hold
-# none); anything else ends at the next ";" and is refused by the uninstall
-# if it lies outside the prefix.
+# Each file(INSTALL) sets the manifest when it ends, also when it fails.
+function(plumo_record_watch variable access)
+  if(access STREQUAL "MODIFIED_ACCESS")
+    plumo_record_files()
+  endif()
+endfunction()
+
+# Notes the files that the manifest gained since the last time, and the
+# directories made meanwhile.
 function(plumo_record_files)
+  get_property(record GLOBAL PROPERTY PLUMO_INSTALL_RECORD)
+  get_property(recorder GLOBAL PROPERTY PLUMO_INSTALL_RECORDER)
+  get_property(recorded GLOBAL PROPERTY PLUMO_RECORDED_LENGTH)
+  string(LENGTH "${CMAKE_INSTALL_MANIFEST_FILES}" length)
+  string(SUBSTRING "${CMAKE_INSTALL_MANIFEST_FILES}" ${recorded} -1 added)
+  file(WRITE "${record}.manifest" "${added}")
   plumo_manifest_prefix(prefix)
-  string(LENGTH "${prefix}/" prefix_length)
-  set(rest "${CMAKE_INSTALL_MANIFEST_FILES}")
-  while(NOT rest STREQUAL "")
-    set(skip 0)
-    string(SUBSTRING "${rest}" 0 ${prefix_length} head)
-    if(head STREQUAL "${prefix}/")
-      set(skip ${prefix_length})
-    endif()
-    string(SUBSTRING "${rest}" ${skip} -1 tail)
-    string(FIND "${tail}" ";" end)
-    if(end EQUAL -1)
-      set(file "${rest}")
-      set(rest "")
-    else()
-      math(EXPR end "${skip} + ${end}")
-      string(SUBSTRING "${rest}" 0 ${end} file)
-      math(EXPR end "${end} + 1")
-      string(SUBSTRING "${rest}" ${end} -1 rest)
-    endif()
-    plumo_on_disk("${file}" file)
-    plumo_record_entry(file "${file}")
-  endwhile()
+  execute_process(COMMAND "${recorder}" files "${record}" "${prefix}" "${record}.manifest" RESULT_VARIABLE result)
+  file(REMOVE "${record}.manifest")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The install stops here: what it put in place could not be noted in ${record}.")
+  endif()
+  set_property(GLOBAL PROPERTY PLUMO_RECORDED_LENGTH ${length})
 endfunction()

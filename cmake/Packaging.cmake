@@ -18,44 +18,33 @@ include(GNUInstallDirs)
 
 # --- Uninstall ---------------------------------------------------------------
 
-# The install keeps a record for the uninstall target (InstallRecord.cmake):
-# before it puts anything in place, which of the usual directories under the
-# prefix exist already; at its end, the files it installed. Uninstalling
-# removes those files and then the directories left empty, except those.
+# Every install keeps the record for the uninstall target as it goes
+# (InstallRecord.cmake, with plumo_install_record from InstallRecord.cpp): the
+# prefix, the directories that were there before and those it made, and the
+# files it put in place. Uninstalling removes those files and the directories
+# the installs made, when empty, and nothing at all when the prefix or a
+# directory on the way is no longer the one recorded.
 set(PLUMO_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_record.txt)
-set(PLUMO_INSTALL_RECORD_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
-set(PLUMO_USUAL_DIRECTORIES
-    ${CMAKE_INSTALL_BINDIR}
-    ${CMAKE_INSTALL_LIBDIR}/cmake
-    ${CMAKE_INSTALL_INCLUDEDIR}
-    ${CMAKE_INSTALL_DATADIR}/applications
-    ${CMAKE_INSTALL_DATADIR}/metainfo
-    ${CMAKE_INSTALL_DATADIR}/icons/hicolor/*/apps
-    ${CMAKE_INSTALL_MANDIR}/man*
-    ${CMAKE_INSTALL_DATADIR}/doc)
+add_executable(plumo_install_record ${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cpp)
+set_target_properties(plumo_install_record PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 install(CODE "
-  set(PLUMO_INSTALL_RECORD [==[${PLUMO_INSTALL_RECORD}]==])
-  set(PLUMO_USUAL_DIRECTORIES \"${PLUMO_USUAL_DIRECTORIES}\")
-  include([==[${PLUMO_INSTALL_RECORD_SCRIPT}]==])
-  plumo_record_directories()
+  set_property(GLOBAL PROPERTY PLUMO_INSTALL_RECORD [==[${PLUMO_INSTALL_RECORD}]==])
+  set_property(GLOBAL PROPERTY PLUMO_INSTALL_RECORDER [==[$<TARGET_FILE:plumo_install_record>]==])
+  include([==[${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake]==])
+  plumo_record_begin([==[${PROJECT_BINARY_DIR}/cmake_install.cmake]==])
 " ALL_COMPONENTS)
-# The files, once every other install rule has run: at the end of the
-# top-level directory.
+# The directories made last, once every other install rule has run: at the
+# end of the top-level directory.
 function(plumo_record_installed_files)
-  install(CODE "
-    set(PLUMO_INSTALL_RECORD [==[${PLUMO_INSTALL_RECORD}]==])
-    include([==[${PLUMO_INSTALL_RECORD_SCRIPT}]==])
-    plumo_record_files()
-  " ALL_COMPONENTS)
+  install(CODE "plumo_record_files()" ALL_COMPONENTS)
+  # Every install runs the recorder, so whatever builds a library that is
+  # installed builds it too (make run builds only the game).
+  add_dependencies(plumo_graphics plumo_install_record)
 endfunction()
 cmake_language(DEFER CALL plumo_record_installed_files)
 
-# Walks each path down from the prefix without following a symbolic link,
-# which CMake's file() commands cannot.
-add_executable(plumo_uninstall EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cpp)
-set_target_properties(plumo_uninstall PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 add_custom_target(uninstall
-    COMMAND plumo_uninstall ${PLUMO_INSTALL_RECORD}
+    COMMAND plumo_install_record uninstall ${PLUMO_INSTALL_RECORD}
     COMMENT "Removing what the installs noted in ${PLUMO_INSTALL_RECORD} put in place"
     VERBATIM)
 

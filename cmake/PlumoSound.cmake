@@ -8,9 +8,10 @@
 #     under a multi-configuration generator), where the sound call finds it.
 #     With DESTINATION, also installs it to <dir>, which is to be the
 #     directory <target> is installed to. An installed program needs no
-#     DESTINATION when Plumo itself is installed: the sound call also looks
-#     in the one directory where Plumo installs the module
-#     (<libdir>/plumo under Plumo's prefix, fixed when Plumo is built).
+#     DESTINATION when Plumo itself is installed: after the program's own
+#     directory, the sound call looks where find_package(Plumo) found the
+#     module when the program was built, or, with Plumo taken in by
+#     add_subdirectory, where Plumo installs it (<libdir>/plumo).
 #     Does nothing when Plumo was built without sound (PLUMO_WITH_SOUND OFF):
 #     then every sound is silent, with one warning.
 #

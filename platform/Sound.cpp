@@ -20,6 +20,14 @@ namespace plumo {
 
 std::function<void(const std::string& FileName)> OnPlaySound;
 
+#ifdef PLUMO_AUDIO_MODULE
+// Where find_package(Plumo) found the module, in a program built against an
+// installed Plumo: its package compiles the definition into every program
+// that links this library (PlumoConfig.cmake). None in a program built with
+// Plumo's own tree.
+extern "C" [[gnu::weak]] const char PlumoAudioModuleFound[];
+#endif
+
 namespace {
 
 // The functions of the audio output module, or none when it did not load.
@@ -42,12 +50,14 @@ struct TModuleFile {
 TModuleFile ModuleFile;
 std::once_flag ModuleFileTaken;
 
-// Opens the module's file in the program's own directory, or else in the one
-// directory where the project installs it, and nowhere else: no search path,
-// no environment, never the working directory. Only opened, not read: the
-// sound server's client and its many libraries come with loading, at the
-// first sound, so start-up stays as quick as a bare window. What is loaded
-// then is this very file, whatever became of its directory meanwhile.
+// Opens the module's file in the program's own directory, or else where
+// find_package(Plumo) found it when the program was built, or, for a program
+// built with Plumo's own tree, in the one directory where the project installs
+// it; nowhere else: no search path, no environment, never the working
+// directory. Only opened, not read: the sound server's client and its many
+// libraries come with loading, at the first sound, so start-up stays as quick
+// as a bare window. What is loaded then is this very file, whatever became of
+// its directory meanwhile.
 void TakeModuleFile() {
   const std::string Directory = ApplicationDirectory();
   if (Directory.empty()) {
@@ -55,7 +65,8 @@ void TakeModuleFile() {
     return;
   }
   const std::string Beside = Directory + PLUMO_AUDIO_MODULE;
-  const std::string Installed = PLUMO_AUDIO_INSTALL_DIR "/" PLUMO_AUDIO_MODULE;
+  const std::string Installed =
+      PlumoAudioModuleFound ? std::string(PlumoAudioModuleFound) : PLUMO_AUDIO_INSTALL_DIR "/" PLUMO_AUDIO_MODULE;
   for (const std::string& Candidate : {Beside, Installed}) {
     const int File = open(Candidate.c_str(), O_PATH | O_CLOEXEC);
     if (File < 0) continue;

@@ -7,7 +7,8 @@
 # and ends on SIGTERM there with status 0. The QML module's package, unpacked
 # alone beside Qt's own packages, runs a program of QML alone with Qt's qml
 # tool. The development package with the QML module holds nothing of the
-# game, and a host builds and runs against them.
+# game, and a host builds and runs against them; with plumo-audio unpacked
+# too, the host gets the audio module.
 #   package_e2e.sh PACKAGE_DIR VERSION LEVEL_HELPER CMAKE HOST_SOURCE [cmake options]
 # PACKAGE_DIR is where `make package` leaves plumo_VERSION_ARCH.deb; without
 # one there the test is skipped (status 77). LEVEL_HELPER is the sound test's
@@ -126,6 +127,14 @@ done
   { tail -n 20 "$work/host.log" >&2; fail "a host does not build against plumo-dev"; }
 QT_QPA_PLATFORM=offscreen "$work/host/find_host" >>"$work/host.log" 2>&1 ||
   { tail -n 5 "$work/host.log" >&2; fail "the host built against plumo-dev does not run"; }
+# With plumo-audio unpacked beside them, the package defines Plumo::audio, and
+# the host gets the module beside its program.
+dpkg-deb -x "$audio_deb" "$dev_root"
+"$cmake" "$work/host" >>"$work/host.log" 2>&1 && "$cmake" --build "$work/host" >>"$work/host.log" 2>&1 ||
+  { tail -n 20 "$work/host.log" >&2; fail "a host does not build against plumo-dev with plumo-audio"; }
+[[ -f "$work/host/libplumo_audio.so" ]] || fail "the unpacked plumo-dev and plumo-audio define no Plumo::audio"
+QT_QPA_PLATFORM=offscreen "$work/host/find_host" >>"$work/host.log" 2>&1 ||
+  { tail -n 5 "$work/host.log" >&2; fail "the host built against plumo-dev and plumo-audio does not run"; }
 
 # --- The unpacked program plays -----------------------------------------------
 
