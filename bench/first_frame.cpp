@@ -3,8 +3,9 @@
 // its bottom; then its peak memory after it has run for a while. The window
 // is looked for in the middle of the screen, or with --corner at the top-left
 // corner (where a window that does not place itself appears without a window
-// manager).
-//   first_frame [--corner] SETTLE_MS PROGRAM [ARGS...]
+// manager). With --quick-example it waits instead for the QML example's
+// window of 560 x 620 to show its black well in the middle of its left part.
+//   first_frame [--corner] [--quick-example] SETTLE_MS PROGRAM [ARGS...]
 // Prints "first_frame_ms=T peak_kb=K" and stops the program.
 
 #include <QGuiApplication>
@@ -22,25 +23,53 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
 
-constexpr int kWindowWidth = 386, kWindowHeight = 555;
-constexpr QRect kStatusStrip(2, 516, 382, 33);  // inside the window
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 constexpr auto kGiveUp = std::chrono::seconds(30);
-constexpr int kLimeGreen = 200, kLimeOther = 80;
+constexpr int kLimeGreen = 200, kLimeOther = 80, kDark = 24;
 
-bool ShowsLime(const QImage& Image) {
-  for (int Y = 0; Y < Image.height(); ++Y)
-    for (int X = 0; X < Image.width(); ++X) {
-      const QRgb P = Image.pixel(X, Y);
-      if (qGreen(P) >= kLimeGreen && qRed(P) <= kLimeOther && qBlue(P) <= kLimeOther) return true;
-    }
-  return false;
+bool Lime(QRgb P) { return qGreen(P) >= kLimeGreen && qRed(P) <= kLimeOther && qBlue(P) <= kLimeOther; }
+bool Dark(QRgb P) { return qRed(P) <= kDark && qGreen(P) <= kDark && qBlue(P) <= kDark; }
+bool Light(QRgb P) { return qRed(P) >= 255 - kDark && qGreen(P) >= 255 - kDark && qBlue(P) >= 255 - kDark; }
+
+// A strip of the window, inside it, in which some pixel, or every pixel, is
+// of a kind.
+struct TMark {
+  QRect Strip;
+  bool (*Kind)(QRgb);
+  bool Every;
+};
+// What a window shows once its first frame is out.
+struct TLook {
+  QSize Window;
+  std::vector<TMark> Marks;
+};
+// The game: its lime status text.
+const TLook kGame{{386, 555}, {{{2, 516, 382, 33}, Lime, false}}};
+// The QML example: its light background and its black well beside it (the
+// screen around is black, or black and white).
+const TLook kQuickExample{{560, 620}, {{{2, 300, 4, 4}, Light, true}, {{190, 300, 8, 8}, Dark, true}}};
+
+bool Shows(const TLook& Look, QScreen& Screen, QPoint TopLeft) {
+  for (const TMark& Mark : Look.Marks) {
+    const QRect Strip = Mark.Strip.translated(TopLeft);
+    const QImage Image = Screen.grabWindow(0, Strip.x(), Strip.y(), Strip.width(), Strip.height()).toImage();
+    bool Some = false, All = true;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X) {
+        const bool Is = Mark.Kind(Image.pixel(X, Y));
+        Some = Some || Is;
+        All = All && Is;
+      }
+    if (!(Mark.Every ? All : Some)) return false;
+  }
+  return true;
 }
 
 long PeakKilobytes(pid_t Pid) {
@@ -54,23 +83,29 @@ long PeakKilobytes(pid_t Pid) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const bool Corner = argc > 1 && std::strcmp(argv[1], "--corner") == 0;
-  char** Arguments = argv + (Corner ? 1 : 0);
-  if (argc - (Corner ? 1 : 0) < 3) {
-    std::fprintf(stderr, "usage: first_frame [--corner] SETTLE_MS PROGRAM [ARGS...]\n");
+  bool Corner = false;
+  const TLook* Look = &kGame;
+  char** Arguments = argv;
+  int Count = argc;
+  for (; Count > 1 && std::strncmp(Arguments[1], "--", 2) == 0; ++Arguments, --Count) {
+    if (std::strcmp(Arguments[1], "--corner") == 0)
+      Corner = true;
+    else if (std::strcmp(Arguments[1], "--quick-example") == 0)
+      Look = &kQuickExample;
+    else
+      Count = 0;
+  }
+  if (Count < 3) {
+    std::fprintf(stderr, "usage: first_frame [--corner] [--quick-example] SETTLE_MS PROGRAM [ARGS...]\n");
     return 2;
   }
   const auto Settle = std::chrono::milliseconds(std::atoi(Arguments[1]));
   QGuiApplication App(argc, argv);
   QScreen* Screen = QGuiApplication::primaryScreen();
+  const QSize Size = Look->Window;
   const QPoint TopLeft = Corner ? Screen->geometry().topLeft()
-                                : Screen->geometry().center() - QPoint(kWindowWidth / 2 - 1, kWindowHeight / 2 - 1);
-  const QRect Window(TopLeft, QSize(kWindowWidth, kWindowHeight));
-  const QRect Strip = kStatusStrip.translated(Window.topLeft());
-  const auto Grab = [&] {
-    return Screen->grabWindow(0, Strip.x(), Strip.y(), Strip.width(), Strip.height()).toImage();
-  };
-  if (ShowsLime(Grab())) {
+                                : Screen->geometry().center() - QPoint(Size.width() / 2 - 1, Size.height() / 2 - 1);
+  if (Shows(*Look, *Screen, TopLeft)) {
     std::fprintf(stderr, "first_frame: the screen is not empty\n");
     return 2;
   }
@@ -82,7 +117,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   auto Shown = Start;
-  while (!ShowsLime(Grab())) {
+  while (!Shows(*Look, *Screen, TopLeft)) {
     if (std::chrono::steady_clock::now() - Start > kGiveUp || waitpid(Pid, nullptr, WNOHANG) == Pid) {
       std::fprintf(stderr, "first_frame: no window appeared\n");
       kill(Pid, SIGTERM);

@@ -62,7 +62,7 @@ for ((run = 0; run < runs; run++)); do
   for renderer in opengl software; do
     for name in game reference; do
       # Neither window places itself: without a window manager both stand at the corner.
-      QT_QUICK_BACKEND=${backend[$renderer]} "$first_frame" --corner "$settle_ms" "$host" "$imports" \
+      QT_QUICK_BACKEND=${backend[$renderer]} "$first_frame" --corner --quick-example "$settle_ms" "$host" "$imports" \
         "${main_qml[$name]}" >>"$work/$renderer-$name.startup" || fail "no first frame from the $name ($renderer)"
     done
   done
