@@ -5,6 +5,7 @@
 #include <plumo/Paths.h>
 #include <plumo/Sound.h>
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFont>
@@ -197,7 +198,27 @@ std::string ProgramDirectory(const std::string& ExeName) {
   return IncludeTrailingPathDelimiter(ExtractFilePath(ExeName));
 }
 
+namespace {
+
+// Assistive technology reads the game's window as a frame named by its title
+// (a plain top-level widget reads as a filler), and its panel as the status
+// bar.
+QAccessibleInterface* GameWindowAccessible(const QString& ClassName, QObject* Object) {
+  if (ClassName == QLatin1String("TfrmStackle")) return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::Window);
+  auto* Form = qobject_cast<TfrmStackle*>(Object->parent());
+  if (Form != nullptr && Object == Form->Panel1)
+    return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::StatusBar);
+  return nullptr;
+}
+
+}  // namespace
+
 TfrmStackle::TfrmStackle(QWidget* AOwner) : QWidget(AOwner, Qt::Window) {
+  static const bool FactoryInstalled = [] {
+    QAccessible::installFactory(GameWindowAccessible);
+    return true;
+  }();
+  (void)FactoryInstalled;
   if (Application.MainForm == nullptr) Application.MainForm = this;
   ApplyStoredSettings();
   // An error here is shown, and the window still opens, without a game.
@@ -249,6 +270,10 @@ void TfrmStackle::ApplyStoredSettings() {
 
   st = new TStaticText(Panel1);
   td = new TStaticText(Panel1);
+  // For assistive technology: the status bar's texts label the board.
+  Panel1->setAccessibleName(tr("Status"));
+  st->setBuddy(Stackle1);
+  td->setBuddy(Stackle1);
   const struct {
     TStaticText* Text;
     std::int32_t Left;

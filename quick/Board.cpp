@@ -5,11 +5,17 @@
 
 #include "ImageTiles.h"
 
+#include <QAccessible>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSignalBlocker>
 #include <QtQml/qqmlinfo.h>
+// Qt 6.4 offers no public call that gives an item a role or a name: its
+// Accessible attached object, which QML sets with Accessible.role and so on,
+// is the one way into the accessibility tree.
+#include <QtQuick/private/qquickaccessibleattached_p.h>
+#include <QtQuick/private/qtquickglobal_p.h>
 
 #include <bitset>
 #include <cmath>
@@ -27,6 +33,18 @@ Q_LOGGING_CATEGORY(lcPaint, "plumo.board.paint", QtWarningMsg)
 
 constexpr std::size_t kPropertyCount = static_cast<std::size_t>(TBoardProperty::Lines) + 1;
 
+// The item's Accessible attached object, the one QML's Accessible.role and so
+// on set. A program of C++ alone has not registered Qt Quick's QML types,
+// which the attached object needs: then this does.
+QQuickAccessibleAttached* AccessibleOf(QQuickItem& Item) {
+  static const QQmlAttachedPropertiesFunc Make = [] {
+    const QMetaObject* Type = &QQuickAccessibleAttached::staticMetaObject;
+    if (qmlAttachedPropertiesFunction(nullptr, Type) == nullptr) qml_register_types_QtQuick();
+    return qmlAttachedPropertiesFunction(nullptr, Type);
+  }();
+  return qobject_cast<QQuickAccessibleAttached*>(qmlAttachedPropertiesObject(&Item, Make, true));
+}
+
 // Device pixels of a logical length, rounded down; a hair of tolerance keeps
 // 200 * 1.15 from becoming 229.
 int DevicePixels(qreal Logical, qreal Ratio) { return static_cast<int>(std::floor(Logical * Ratio + 1e-6)); }
@@ -41,10 +59,36 @@ int DevicePixels(qreal Logical, qreal Ratio) { return static_cast<int>(std::floo
 // pixels. At any other size it holds device pixels one to one: cells of the
 // largest whole number of device pixels that fits, lines as wide as the
 // widget's at that ratio, placed in the middle of the item.
-class TQuickEngine final : public TStackleEngine {
+class TQuickEngine final : public TStackleEngine, private QAccessible::ActivationObserver {
 public:
   explicit TQuickEngine(Board& Item)
-      : TStackleEngine(&Item), FItem(Item), FCanvas([this](const QRect& Area) { Show(Area); }) {}
+      : TStackleEngine(&Item), FItem(Item), FCanvas([this](const QRect& Area) { Show(Area); }) {
+    QAccessible::installActivationObserver(this);
+  }
+  ~TQuickEngine() override { QAccessible::removeActivationObserver(this); }
+
+  // The item in the accessibility tree: a game area with the engine's name
+  // and description, as long as the host has not set its own (Accessible.name,
+  // Accessible.description). The texts are kept up to date only while
+  // assistive technology listens.
+  void SetUpAccessible() {
+    FAccessible = AccessibleOf(FItem);
+    if (FAccessible == nullptr) return;
+    FAccessible->setRole(QAccessible::Canvas);
+    UpdateAccessible();
+  }
+  void UpdateAccessible() {
+    if (FAccessible == nullptr || !QAccessible::isActive()) return;
+    const auto Offer = [](QString& Offered, const QString& Current, const QString& Text, auto Set) {
+      if (!Current.isEmpty() && Current != Offered) return;  // the host's own
+      Offered = Text;
+      Set(Text);
+    };
+    Offer(FOfferedName, FAccessible->name(), defaultAccessibleName(),
+          [this](const QString& Text) { FAccessible->setNameImplicitly(Text); });
+    Offer(FOfferedDescription, FAccessible->description(), stateDescription(),
+          [this](const QString& Text) { FAccessible->setDescription(Text); });
+  }
 
   // The device pixels drawn since the scene graph last took them.
   QRect TakeDirty() {
@@ -150,8 +194,10 @@ protected:
   }
   void PropertyChanged(TBoardProperty Property) override {
     if (Property == TBoardProperty::Running) FWarned.reset();
+    if (Property == TBoardProperty::Rows || Property == TBoardProperty::Columns) UpdateAccessible();
     EmitPropertyChanged(FItem, Property);
   }
+  void StateDescriptionChanged() override { UpdateAccessible(); }
   void LineFullSignal(std::int32_t Lines) override { Q_EMIT FItem.lineFull(Lines); }
   void GameEndedSignal() override { Q_EMIT FItem.gameEnded(); }
   void NewPieceSignal(std::int32_t Piece) override { Q_EMIT FItem.newPiece(Piece); }
@@ -168,6 +214,10 @@ protected:
   }
 
 private:
+  void accessibilityActiveChanged(bool Active) override {
+    if (Active) UpdateAccessible();
+  }
+
   struct TView {
     bool Exact = false;
     TCellLayout Layout{0, 1};
@@ -206,6 +256,8 @@ private:
   bool FNeedsPaint = true;
   QSize FShowFailed;
   std::bitset<kPropertyCount> FWarned;  // refused writes warned of in this game
+  QPointer<QQuickAccessibleAttached> FAccessible;
+  QString FOfferedName, FOfferedDescription;
 };
 
 Board::Board(QQuickItem* Parent) : QQuickItem(Parent), FEngine(std::make_unique<TQuickEngine>(*this)) {
@@ -216,6 +268,7 @@ Board::Board(QQuickItem* Parent) : QQuickItem(Parent), FEngine(std::make_unique<
   // was a Board, so itemChange() never heard of it.
   if (window() != nullptr) FEngine->SetPixelRatio(window()->effectiveDevicePixelRatio());
   FEngine->LayOut();
+  FEngine->SetUpAccessible();
 }
 
 Board::~Board() = default;

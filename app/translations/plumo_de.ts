@@ -111,6 +111,10 @@
 <context>
     <name>TfrmStackle</name>
     <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
         <source>Score = %1</source>
         <translation>Punkte: %1</translation>
     </message>
@@ -134,6 +138,33 @@
             <numerusform>Spiel beendet. Du hast %n Punkt erzielt.</numerusform>
             <numerusform>Spiel beendet. Du hast %n Punkte erzielt.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>plumo::Board</name>
+    <message>
+        <source>%1 by %2 game board</source>
+        <translation>Spielfeld, %1 mal %2</translation>
+    </message>
+    <message>
+        <source>No game running.</source>
+        <translation>Kein Spiel läuft.</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>Pause.</translation>
+    </message>
+    <message>
+        <source>%1 falling in column %2.</source>
+        <translation>%1 fällt in Spalte %2.</translation>
+    </message>
+    <message>
+        <source>Next: %1.</source>
+        <translation>Als Nächstes: %1.</translation>
+    </message>
+    <message>
+        <source>Rows removed: %1.</source>
+        <translation>Entfernte Reihen: %1.</translation>
     </message>
 </context>
 </TS>

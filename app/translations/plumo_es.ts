@@ -111,6 +111,10 @@
 <context>
     <name>TfrmStackle</name>
     <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
         <source>Score = %1</source>
         <translation>Puntos: %1</translation>
     </message>
@@ -134,6 +138,33 @@
             <numerusform>Fin de la partida. Has conseguido %n punto.</numerusform>
             <numerusform>Fin de la partida. Has conseguido %n puntos.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>plumo::Board</name>
+    <message>
+        <source>%1 by %2 game board</source>
+        <translation>Tablero de juego de %1 por %2</translation>
+    </message>
+    <message>
+        <source>No game running.</source>
+        <translation>No hay ninguna partida en curso.</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>En pausa.</translation>
+    </message>
+    <message>
+        <source>%1 falling in column %2.</source>
+        <translation>%1 cae en la columna %2.</translation>
+    </message>
+    <message>
+        <source>Next: %1.</source>
+        <translation>Siguiente: %1.</translation>
+    </message>
+    <message>
+        <source>Rows removed: %1.</source>
+        <translation>Filas eliminadas: %1.</translation>
     </message>
 </context>
 </TS>

@@ -111,6 +111,10 @@
 <context>
     <name>TfrmStackle</name>
     <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
         <source>Score = %1</source>
         <translation>Score&#xa0;: %1</translation>
     </message>
@@ -134,6 +138,33 @@
             <numerusform>Partie terminée. Vous avez marqué %n point.</numerusform>
             <numerusform>Partie terminée. Vous avez marqué %n points.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>plumo::Board</name>
+    <message>
+        <source>%1 by %2 game board</source>
+        <translation>Plateau de jeu de %1 sur %2</translation>
+    </message>
+    <message>
+        <source>No game running.</source>
+        <translation>Aucune partie en cours.</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>En pause.</translation>
+    </message>
+    <message>
+        <source>%1 falling in column %2.</source>
+        <translation>%1 tombe dans la colonne %2.</translation>
+    </message>
+    <message>
+        <source>Next: %1.</source>
+        <translation>Suivante : %1.</translation>
+    </message>
+    <message>
+        <source>Rows removed: %1.</source>
+        <translation>Lignes retirées : %1.</translation>
     </message>
 </context>
 </TS>
