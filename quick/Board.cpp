@@ -68,13 +68,16 @@ public:
   ~TQuickEngine() override { QAccessible::removeActivationObserver(this); }
 
   // The item in the accessibility tree: a game area with the engine's name
-  // and description, as long as the host has not set its own (Accessible.name,
-  // Accessible.description). The texts are kept up to date only while
-  // assistive technology listens.
+  // and description, as long as the host has not set its own (Accessible.role,
+  // .name, .description). The texts are kept up to date only while assistive
+  // technology listens. Once the item is in a window: QML gives an item it
+  // makes its QML data after the constructor, and with it new attached
+  // objects.
   void SetUpAccessible() {
+    if (FAccessible != nullptr) return;
     FAccessible = AccessibleOf(FItem);
     if (FAccessible == nullptr) return;
-    FAccessible->setRole(QAccessible::Canvas);
+    if (FAccessible->role() == QAccessible::NoRole) FAccessible->setRole(QAccessible::Canvas);
     UpdateAccessible();
   }
   void UpdateAccessible() {
@@ -266,9 +269,11 @@ Board::Board(QQuickItem* Parent) : QQuickItem(Parent), FEngine(std::make_unique<
   setImplicitSize(Size.width(), Size.height());
   // Made with a parent already in a window, it entered the window before it
   // was a Board, so itemChange() never heard of it.
-  if (window() != nullptr) FEngine->SetPixelRatio(window()->effectiveDevicePixelRatio());
+  if (window() != nullptr) {
+    FEngine->SetPixelRatio(window()->effectiveDevicePixelRatio());
+    FEngine->SetUpAccessible();
+  }
   FEngine->LayOut();
-  FEngine->SetUpAccessible();
 }
 
 Board::~Board() = default;
@@ -318,6 +323,7 @@ void Board::itemChange(ItemChange Change, const ItemChangeData& Value) {
     FEngine->SetPixelRatio(Value.window->effectiveDevicePixelRatio());
     // A board that nobody has written to is drawn too.
     FEngine->Repaint();
+    FEngine->SetUpAccessible();
   } else if (Change == ItemDevicePixelRatioHasChanged) {
     FEngine->SetPixelRatio(Value.realValue);
   }

@@ -85,13 +85,15 @@ Window {
                 onDropped: board.drop()
             }
 
-            // The pause, over the well.
+            // The pause, over the well. Screen readers hear of it from the
+            // board's own description.
             Rectangle {
                 anchors.fill: parent
                 visible: board.paused
                 color: "#a0000000"
                 Text {
                     anchors.centerIn: parent
+                    Accessible.ignored: true
                     text: "Paused\nP to go on"
                     horizontalAlignment: Text.AlignHCenter
                     color: "white"
@@ -110,11 +112,14 @@ Window {
                 text: "Next"
                 color: palette.windowText
                 font.bold: true
+                Accessible.ignored: true
             }
             NextPiece {
                 Layout.preferredWidth: 96
                 Layout.preferredHeight: 96
                 kind: board.pieceInfo(board.nextPiece)
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Next: " + (kind.name || "none")
             }
             Repeater {
                 model: [
@@ -127,11 +132,14 @@ Window {
                     text: modelData
                     color: palette.windowText
                     font.pixelSize: 15
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
             // QML has no system beep: with B, a note flashes on every tick instead.
             Text {
                 id: tick
+                Accessible.ignored: true
                 text: "\u266a"
                 color: palette.windowText
                 opacity: 0
@@ -151,6 +159,8 @@ Window {
                 Layout.fillWidth: true
                 text: "Arrows move, Down drops, P pauses, N starts anew. Tap turns, a swipe shifts or drops."
                 color: palette.windowText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: Text.WordWrap
                 font.pixelSize: 11
             }

@@ -11,6 +11,10 @@ Rectangle {
     anchors.fill: parent
     color: "#80000000"
     visible: false
+    // Read out as it appears; not there while hidden.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message.text
+    Accessible.ignored: !visible
 
     function show(text) {
         message.text = text
@@ -42,6 +46,7 @@ Rectangle {
             id: message
             anchors { top: parent.top; topMargin: 16; horizontalCenter: parent.horizontalCenter }
             color: palette.windowText
+            Accessible.ignored: true
         }
         Rectangle {
             id: ok
@@ -50,8 +55,11 @@ Rectangle {
             height: 26
             color: palette.button
             border.color: palette.shadow
-            Text { anchors.centerIn: parent; text: "OK"; color: palette.buttonText }
+            Text { anchors.centerIn: parent; text: "OK"; color: palette.buttonText; Accessible.ignored: true }
             MouseArea { anchors.fill: parent; onClicked: box.close() }
+            Accessible.role: Accessible.Button
+            Accessible.name: "OK"
+            Accessible.onPressAction: box.close()
         }
     }
 }
