@@ -69,8 +69,8 @@ constexpr int kEndSteps = 2, kHomeSteps = 4;
 
 constexpr std::uint16_t vkB = 'B', vkE = 'E', vkG = 'G', vkN = 'N', vkP = 'P';
 
-const char* const kLineDoneWave = "Line Done.wav";
-const char* const kGameOverWave = "Game Over.wav";
+const char* const kLineDoneWave = PLUMO_LINE_DONE_WAVE;
+const char* const kGameOverWave = PLUMO_GAME_OVER_WAVE;
 
 // One step faster; the interval never wraps below 0.
 std::uint32_t Faster(std::uint32_t Interval) { return Interval > kIntervalStep ? Interval - kIntervalStep : 0; }

@@ -1,21 +1,31 @@
 # The libraries' development files, install component devel: static
-# libraries, public headers, the CMake package Plumo with its exported
-# targets (Plumo::board, Plumo::sound, Plumo::quick and what they bring along),
-# and pkg-config files for hosts built without CMake. Included by the
-# top-level CMakeLists.txt when PLUMO_INSTALL is on.
+# libraries, their public headers (each library's FILE_SET HEADERS, and only
+# those), the CMake package Plumo with its components board, sound and quick
+# (Plumo::board, Plumo::sound, Plumo::quick and what they bring along), and
+# pkg-config files for hosts built without CMake. Included by the top-level
+# CMakeLists.txt when PLUMO_INSTALL is on.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(PLUMO_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Plumo)
-install(TARGETS plumo_graphics plumo_platform plumo_engine plumo_board plumo_sound EXPORT PlumoTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel)
+# One export set per component; sound stands on the board's platform layer.
+install(TARGETS plumo_graphics plumo_platform plumo_engine plumo_board EXPORT PlumoBoardTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel
+        FILE_SET HEADERS COMPONENT devel)
+install(TARGETS plumo_sound EXPORT PlumoSoundTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT devel
+        FILE_SET HEADERS COMPONENT devel)
 # The sound file maker, for plumo_wave_files() in hosts (Plumo::make_waves).
-install(TARGETS plumo_make_waves EXPORT PlumoTargets
+install(TARGETS plumo_make_waves EXPORT PlumoSoundTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/plumo COMPONENT devel)
-install(DIRECTORY platform/include/plumo engine/include/plumo widget/include/plumo sound/include/plumo
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT devel)
-install(EXPORT PlumoTargets NAMESPACE Plumo:: DESTINATION ${PLUMO_PACKAGE_DIR} COMPONENT devel)
+set(export_sets Board Sound)
+if(PLUMO_WITH_QUICK)
+  list(APPEND export_sets Quick)  # installed by quick/
+endif()
+foreach(set IN LISTS export_sets)
+  install(EXPORT Plumo${set}Targets NAMESPACE Plumo:: DESTINATION ${PLUMO_PACKAGE_DIR} COMPONENT devel)
+endforeach()
 
 # The audio module is installed with the component audio, beside the game
 # and for hosts alike; the package defines Plumo::audio itself when the
@@ -23,13 +33,14 @@ install(EXPORT PlumoTargets NAMESPACE Plumo:: DESTINATION ${PLUMO_PACKAGE_DIR} C
 if(NOT PLUMO_WITH_QUICK)
   set(PLUMO_QML_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/qml)
 endif()
-set(PLUMO_AUDIO_DIR ${CMAKE_INSTALL_LIBDIR}/plumo)
 set(PLUMO_AUDIO_FILE ${CMAKE_SHARED_MODULE_PREFIX}plumo_audio${CMAKE_SHARED_MODULE_SUFFIX})
+# The QML module's library as the package qml6-module-plumo installs it.
+set(PLUMO_QUICK_FILE ${CMAKE_SHARED_LIBRARY_PREFIX}plumo_quick${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR})
 configure_package_config_file(cmake/PlumoConfig.cmake.in ${PROJECT_BINARY_DIR}/PlumoConfig.cmake
                               INSTALL_DESTINATION ${PLUMO_PACKAGE_DIR} PATH_VARS PLUMO_QML_DIR PLUMO_AUDIO_DIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/PlumoConfig.cmake ${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake
-              cmake/PlumoSound.cmake
+              sound/PlumoSound.cmake
         DESTINATION ${PLUMO_PACKAGE_DIR} COMPONENT devel)
 
 # pkg-config: plumo-board (the widget), plumo-sound (the player) and

@@ -8,15 +8,9 @@ namespace plumo {
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view kSeparators = "\\:";
-constexpr std::string_view kTrailingDelimiters = "\\";
-constexpr char kPathDelimiter = '\\';
-#else
 constexpr std::string_view kSeparators = "\\:/";
 constexpr std::string_view kTrailingDelimiters = "\\/";
 constexpr char kPathDelimiter = '/';
-#endif
 
 }  // namespace
 

@@ -1,6 +1,8 @@
-// Writes the game's two sound files into the directory given as argument:
-// "Line Done.wav", a quick bright rising chime, and "Game Over.wav", a slower
-// falling phrase in minor that ends on a long low note.
+// Writes the game's two sound files into a directory, under the names given
+// (plumo_wave_files() gives "Line Done.wav" and "Game Over.wav"): for full
+// rows a quick bright rising chime, for the end of a game a slower falling
+// phrase in minor that ends on a long low note.
+//   plumo_make_waves DIRECTORY ROWS_FILE END_FILE
 
 #include "Wave.h"
 
@@ -55,12 +57,11 @@ bool WriteFile(const std::filesystem::path& Path, const std::string& Bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "Usage: %s DIRECTORY\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr, "Usage: %s DIRECTORY ROWS_FILE END_FILE\n", argv[0]);
     return 2;
   }
   const std::filesystem::path Directory = argv[1];
-  const bool Written = WriteFile(Directory / "Line Done.wav", LineDone()) &&
-                       WriteFile(Directory / "Game Over.wav", GameOver());
+  const bool Written = WriteFile(Directory / argv[2], LineDone()) && WriteFile(Directory / argv[3], GameOver());
   return Written ? 0 : 1;
 }

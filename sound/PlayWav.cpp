@@ -16,11 +16,7 @@ constexpr std::string_view kWaveExtension = ".WAV";
 constexpr std::size_t kMaxFileName = 250;
 
 // The search for the extension's "." from the end stops at a path separator.
-#ifdef _WIN32
-constexpr std::string_view kDotOrSeparator = ".\\:";
-#else
 constexpr std::string_view kDotOrSeparator = ".\\:/";
-#endif
 
 // The text from the last "." to the end, or nothing when a path separator
 // follows that ".".

@@ -126,7 +126,7 @@ for settings in "DISPLAY=:$free_display" "WAYLAND_DISPLAY=no-compositor-here QT_
 done
 
 # The keys, as the README's table has them.
-keys=$(sed -n 's/^| \([^|]*[^ ]\) *| \(.*[^ ]\) *|$/\1\t\2/p' "$readme" | tail -n +2)
+keys=$(sed -n '/^## Keys/,/^## /p' "$readme" | sed -n 's/^| \([^|]*[^ ]\) *| \(.*[^ ]\) *|$/\1\t\2/p' | tail -n +2)
 (($(wc -l <<<"$keys") == 12)) || fail "the README's table of keys has $(wc -l <<<"$keys") rows, not 12"
 while IFS=$'\t' read -r key does; do
   grep -qxF "  $(printf '%-16s' "$key")$does" "$work/help" || fail "--help: no line for $key: $does"

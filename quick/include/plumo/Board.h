@@ -2,6 +2,8 @@
 /// \file
 /// The board as a Qt Quick item, the QML type Board of the module Plumo 1.0.
 
+#include <plumo/QuickExport.h>
+
 #include <QColor>
 #include <QQuickItem>
 #include <QString>
@@ -10,15 +12,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-
-/// \def PLUMO_QUICK_EXPORT
-/// Exports the item's class from the library plumo_quick, which defines
-/// PLUMO_QUICK_LIBRARY while it is built, and imports it in a host.
-#if defined(PLUMO_QUICK_LIBRARY)
-#define PLUMO_QUICK_EXPORT Q_DECL_EXPORT
-#else
-#define PLUMO_QUICK_EXPORT Q_DECL_IMPORT
-#endif
 
 namespace plumo {
 

@@ -17,9 +17,11 @@
 #
 #   plumo_wave_files(<target> [DESTINATION <dir>])
 #
-#     Makes "Line Done.wav" and "Game Over.wav" in the directory where the
-#     executable <target> is built, so that the program finds them in its
-#     own directory; with DESTINATION, also installs them to <dir>.
+#     Makes the game's two sound files in the directory where the executable
+#     <target> is built, so that the program finds them in its own
+#     directory; with DESTINATION, also installs them to <dir>. Their names
+#     are in PLUMO_LINE_DONE_WAVE ("Line Done.wav", a chime for full rows)
+#     and PLUMO_GAME_OVER_WAVE ("Game Over.wav", for the end of a game).
 #
 # For example:
 #
@@ -35,11 +37,15 @@
 #   Plumo::audio       the audio output module, a MODULE library (plumo_audio,
 #                      EXPORT_NAME audio), with its installed location; left
 #                      undefined when Plumo was built without sound.
-#   Plumo::make_waves  the program that writes the two sound files into the
-#                      directory given as its one argument (plumo_make_waves,
+#   Plumo::make_waves  the program that writes the two sound files under the
+#                      names it is given into a directory (plumo_make_waves,
 #                      EXPORT_NAME make_waves).
 
 include_guard(GLOBAL)
+
+# The names of the game's two sound files, here and nowhere else.
+set(PLUMO_LINE_DONE_WAVE "Line Done.wav" CACHE INTERNAL "The sound file of full rows")
+set(PLUMO_GAME_OVER_WAVE "Game Over.wav" CACHE INTERNAL "The sound file of the end of a game")
 
 # $<TARGET_FILE_DIR:...> must add no dependency on the target: the copies
 # below are made before the target is built.
@@ -77,7 +83,7 @@ function(plumo_wave_files target)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
-    COMMAND Plumo::make_waves ${directory}
+    COMMAND Plumo::make_waves ${directory} ${PLUMO_LINE_DONE_WAVE} ${PLUMO_GAME_OVER_WAVE}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS Plumo::make_waves
     COMMENT "Making the sound files of ${target}"
@@ -85,6 +91,7 @@ function(plumo_wave_files target)
   add_custom_target(${target}_wave_files DEPENDS ${stamp})
   add_dependencies(${target} ${target}_wave_files)
   if(arg_DESTINATION)
-    install(FILES "${directory}/Line Done.wav" "${directory}/Game Over.wav" DESTINATION ${arg_DESTINATION})
+    install(FILES "${directory}/${PLUMO_LINE_DONE_WAVE}" "${directory}/${PLUMO_GAME_OVER_WAVE}"
+            DESTINATION ${arg_DESTINATION})
   endif()
 endfunction()

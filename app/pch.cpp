@@ -1,1 +1,0 @@
-// Nothing of its own: the target only builds the precompiled header that the game libraries share.
