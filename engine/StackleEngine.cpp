@@ -3,6 +3,7 @@
 #include <plumo/Exception.h>
 #include <plumo/Text.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QObject>
 #include <QScopeGuard>
@@ -120,7 +121,21 @@ const char* PropertyName(TBoardProperty Property) {
 // --- construction ---------------------------------------------------------
 
 TStackleEngine::TStackleEngine(QObject* Sender)
-    : FDefaultPieces(kBuiltInPieces), FPieces(FDefaultPieces), FSender(Sender) {}
+    : FDefaultPieces(kBuiltInPieces), FPieces(FDefaultPieces), FSender(Sender) {
+  // The observer from the first board on, so that it hears every change.
+  AccessibilityActive();
+}
+
+bool TStackleEngine::AccessibilityActive() {
+  struct TObserver final : QAccessible::ActivationObserver {
+    TObserver() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool Value) override { Active = Value; }
+    bool Active = QAccessible::isActive();
+  };
+  // Never destroyed: Qt's list of observers may outlive any static here.
+  static const TObserver* const Observer = new TObserver;
+  return Observer->Active;
+}
 
 TStackleEngine::~TStackleEngine() { FreePieces(); }
 

@@ -81,7 +81,7 @@ public:
     UpdateAccessible();
   }
   void UpdateAccessible() {
-    if (FAccessible == nullptr || !QAccessible::isActive()) return;
+    if (FAccessible == nullptr || !AccessibilityActive()) return;
     const auto Offer = [](QString& Offered, const QString& Current, const QString& Text, auto Set) {
       if (!Current.isEmpty() && Current != Offered) return;  // the host's own
       Offered = Text;

@@ -32,7 +32,7 @@ QAccessibleInterface* BoardAccessible(const QString& ClassName, QObject* Object)
 
 // Tells a screen reader, if one listens, that a text of the board changed.
 void AnnounceChange(TZarvoStackle& Board, QAccessible::Event Change) {
-  if (!QAccessible::isActive()) return;
+  if (!TStackleEngine::AccessibilityActive()) return;
   QAccessibleEvent Event(&Board, Change);
   QAccessible::updateAccessibility(&Event);
 }

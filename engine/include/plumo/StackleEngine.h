@@ -358,6 +358,10 @@ public:
   /// the rows removed, as in "T falling in column 12. Next: Block. Rows
   /// removed: 3."
   QString stateDescription() const;
+  /// Whether assistive technology listens, as Qt last told its accessibility
+  /// observers (QAccessible::setActive()): a face makes and sends its texts
+  /// only then, so that they cost nothing otherwise.
+  static bool AccessibilityActive();
   /** @} */
 
   /// \name The calls of a face's slots
