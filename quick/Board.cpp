@@ -14,7 +14,9 @@
 // Qt 6.4 offers no public call that gives an item a role or a name: its
 // Accessible attached object, which QML sets with Accessible.role and so on,
 // is the one way into the accessibility tree.
+#include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
+#include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qtquickglobal_p.h>
 
 #include <bitset>
@@ -59,38 +61,32 @@ int DevicePixels(qreal Logical, qreal Ratio) { return static_cast<int>(std::floo
 // pixels. At any other size it holds device pixels one to one: cells of the
 // largest whole number of device pixels that fits, lines as wide as the
 // widget's at that ratio, placed in the middle of the item.
-class TQuickEngine final : public TStackleEngine, private QAccessible::ActivationObserver {
+class TQuickEngine final : public TStackleEngine {
 public:
   explicit TQuickEngine(Board& Item)
-      : TStackleEngine(&Item), FItem(Item), FCanvas([this](const QRect& Area) { Show(Area); }) {
-    QAccessible::installActivationObserver(this);
-  }
-  ~TQuickEngine() override { QAccessible::removeActivationObserver(this); }
+      : TStackleEngine(&Item), FItem(Item), FCanvas([this](const QRect& Area) { Show(Area); }) {}
 
-  // The item in the accessibility tree: a game area with the engine's name
-  // and description, as long as the host has not set its own (Accessible.role,
-  // .name, .description). The texts are kept up to date only while assistive
-  // technology listens. Once the item is in a window: QML gives an item it
-  // makes its QML data after the constructor, and with it new attached
-  // objects.
+  static TQuickEngine& Of(Board& Item) { return *Item.FEngine; }
+
+  // The item in the accessibility tree, through its Accessible attached
+  // object: a game area unless the host gave it another role. Once the item
+  // is in a window: QML gives an item it makes its QML data after the
+  // constructor, and with it new attached objects.
   void SetUpAccessible() {
     if (FAccessible != nullptr) return;
     FAccessible = AccessibleOf(FItem);
-    if (FAccessible == nullptr) return;
-    if (FAccessible->role() == QAccessible::NoRole) FAccessible->setRole(QAccessible::Canvas);
-    UpdateAccessible();
+    if (FAccessible != nullptr && FAccessible->role() == QAccessible::NoRole) FAccessible->setRole(QAccessible::Canvas);
   }
-  void UpdateAccessible() {
-    if (FAccessible == nullptr || !AccessibilityActive()) return;
-    const auto Offer = [](QString& Offered, const QString& Current, const QString& Text, auto Set) {
-      if (!Current.isEmpty() && Current != Offered) return;  // the host's own
-      Offered = Text;
-      Set(Text);
-    };
-    Offer(FOfferedName, FAccessible->name(), defaultAccessibleName(),
-          [this](const QString& Text) { FAccessible->setNameImplicitly(Text); });
-    Offer(FOfferedDescription, FAccessible->description(), stateDescription(),
-          [this](const QString& Text) { FAccessible->setDescription(Text); });
+  // The host's own texts (Accessible.name, .description), or none.
+  QString HostText(QAccessible::Text Text) const {
+    if (FAccessible == nullptr) return {};
+    return Text == QAccessible::Name ? FAccessible->name() : FAccessible->description();
+  }
+  // Tells a screen reader, if one listens, that a text of ours changed.
+  void Announce(QAccessible::Text Text, QAccessible::Event Change) {
+    if (!AccessibilityActive() || FAccessible == nullptr || !HostText(Text).isEmpty()) return;
+    QAccessibleEvent Event(&FItem, Change);
+    QAccessible::updateAccessibility(&Event);
   }
 
   // The device pixels drawn since the scene graph last took them.
@@ -197,10 +193,11 @@ protected:
   }
   void PropertyChanged(TBoardProperty Property) override {
     if (Property == TBoardProperty::Running) FWarned.reset();
-    if (Property == TBoardProperty::Rows || Property == TBoardProperty::Columns) UpdateAccessible();
+    if (Property == TBoardProperty::Rows || Property == TBoardProperty::Columns)
+      Announce(QAccessible::Name, QAccessible::NameChanged);
     EmitPropertyChanged(FItem, Property);
   }
-  void StateDescriptionChanged() override { UpdateAccessible(); }
+  void StateDescriptionChanged() override { Announce(QAccessible::Description, QAccessible::DescriptionChanged); }
   void LineFullSignal(std::int32_t Lines) override { Q_EMIT FItem.lineFull(Lines); }
   void GameEndedSignal() override { Q_EMIT FItem.gameEnded(); }
   void NewPieceSignal(std::int32_t Piece) override { Q_EMIT FItem.newPiece(Piece); }
@@ -217,10 +214,6 @@ protected:
   }
 
 private:
-  void accessibilityActiveChanged(bool Active) override {
-    if (Active) UpdateAccessible();
-  }
-
   struct TView {
     bool Exact = false;
     TCellLayout Layout{0, 1};
@@ -260,10 +253,42 @@ private:
   QSize FShowFailed;
   std::bitset<kPropertyCount> FWarned;  // refused writes warned of in this game
   QPointer<QQuickAccessibleAttached> FAccessible;
-  QString FOfferedName, FOfferedDescription;
 };
 
+namespace {
+
+// What assistive technology reads of the item: Qt Quick's own interface,
+// with the engine's name and description, made when they are read, unless
+// the host set its own.
+class TBoardAccessible final : public QAccessibleQuickItem {
+public:
+  explicit TBoardAccessible(Board* Item) : QAccessibleQuickItem(Item) {}
+
+  QString text(QAccessible::Text Text) const override {
+    if (Text != QAccessible::Name && Text != QAccessible::Description) return QAccessibleQuickItem::text(Text);
+    const TQuickEngine& Engine = TQuickEngine::Of(*static_cast<Board*>(object()));
+    const QString Host = Engine.HostText(Text);
+    if (!Host.isEmpty()) return Host;
+    return Text == QAccessible::Name ? Engine.defaultAccessibleName() : Engine.stateDescription();
+  }
+};
+
+QAccessibleInterface* BoardAccessible(const QString& ClassName, QObject* Object) {
+  if (ClassName != QLatin1String("plumo::Board") || !Object->isQuickItemType()) return nullptr;
+  auto* Item = static_cast<Board*>(Object);
+  // As Qt Quick has it: only an item with an Accessible attached object.
+  if (!QQuickItemPrivate::get(Item)->isAccessible) return nullptr;
+  return new TBoardAccessible(Item);
+}
+
+}  // namespace
+
 Board::Board(QQuickItem* Parent) : QQuickItem(Parent), FEngine(std::make_unique<TQuickEngine>(*this)) {
+  static const bool FactoryInstalled = [] {
+    QAccessible::installFactory(BoardAccessible);
+    return true;
+  }();
+  (void)FactoryInstalled;
   setFlag(ItemHasContents);
   const QSize Size = FEngine->boardSize();
   setImplicitSize(Size.width(), Size.height());
