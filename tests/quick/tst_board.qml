@@ -2,8 +2,10 @@ import QtQuick
 import QtTest
 import Plumo
 
-// The QML type as a QML developer meets it: properties and their change
-// signals, bindings, signals, errors, seeds and the pixels it shows.
+// The QML type as a QML developer meets it: a binding to running, SignalSpy
+// on its signals, seeds, and the pixels grabImage() shows. What the item
+// shares with the widget (defaults, properties and their change signals, the
+// game's signals and errors) is checked over both faces in faces_test.cpp.
 Item {
     id: root
     width: 400
@@ -45,72 +47,6 @@ Item {
             return seen.slice(0, count)
         }
 
-        function test_defaults() {
-            const board = makeBoard()
-            compare(board.color, Qt.color("black"))
-            compare(board.gridColor, Qt.color("white"))
-            compare(board.blockSize, 16)
-            compare(board.rows, 20)
-            compare(board.columns, 9)
-            compare(board.drawGrid, false)
-            compare(board.pieces.length, 7)
-            compare(board.pieces[0], "Stick;clWhite;4;0100010001000100")
-            compare(board.pieces[6], "Inverse L;clYellow;3;010010110")
-            compare(board.useDefaultPieces, false)
-            compare(board.running, false)
-            compare(board.seed, -1)
-            compare(board.implicitWidth, 9 * 16 + 1)
-            compare(board.implicitHeight, 20 * 16 + 1)
-            board.columns = 12
-            board.blockSize = 10
-            compare(board.implicitWidth, 121)
-            compare(board.implicitHeight, 201)
-        }
-
-        // One change signal per real change; none for a write of the value
-        // held, of a value the limits turn into it (any negative seed is the
-        // clock's -1), or one refused during a game.
-        function test_notify_data() {
-            return [
-                { tag: "color", same: "black", other: "red" },
-                { tag: "gridColor", same: "white", other: "blue" },
-                { tag: "blockSize", same: 16, other: 20, refused: 8 },
-                { tag: "rows", same: 20, other: 50, limited: 60, refused: 10 },
-                { tag: "columns", same: 9, other: 30, limited: 31, refused: 10 },
-                { tag: "drawGrid", same: false, other: true },
-                { tag: "pieces", same: ["Stick;clWhite;4;0100010001000100", "Block;clRed;2;1111",
-                                        "Z;clLime;3;110011000", "S;clAqua;3;011110000",
-                                        "T;clFuchsia;3;010111000", "L;clBlue;3;010010011",
-                                        "Inverse L;clYellow;3;010010110"],
-                  other: ["Block;clRed;2;1111"], refused: ["Dot;clRed;1;1"] },
-                { tag: "useDefaultPieces", same: false, other: true },
-                { tag: "seed", same: -5, other: 7 },
-            ]
-        }
-
-        function test_notify(data) {
-            const board = makeBoard()
-            const changes = spy(board, data.tag + "Changed")
-            board[data.tag] = data.same
-            compare(changes.count, 0, "the value held")
-            board[data.tag] = data.other
-            compare(changes.count, 1, "a new value")
-            board[data.tag] = data.other
-            compare(changes.count, 1, "the same again")
-            if (data.limited !== undefined) {
-                board[data.tag] = data.limited
-                compare(changes.count, 1, "a value limited to the one held")
-            }
-            if (data.refused !== undefined) {
-                board.newGame()
-                verify(board.running)
-                ignoreWarning(new RegExp("QML Board: " + data.tag + " cannot change while a game runs$"))
-                board[data.tag] = data.refused
-                compare(changes.count, 1, "refused during a game")
-                compare(board[data.tag], data.other)
-            }
-        }
-
         function test_running_binding() {
             const board = makeBoard({ pieces: ["Square;clRed;3;111111111"], rows: 4, columns: 4 })
             const follower = Qt.createQmlObject("import QtQuick; QtObject { property bool playing: false }", root)
@@ -134,30 +70,6 @@ Item {
             follower.destroy()
         }
 
-        // Dots on a well two columns wide, every second one shifted left: every
-        // second landing fills a row, and the well never fills up.
-        function test_signals() {
-            const board = makeBoard({ pieces: ["Dot;clRed;1;1"], rows: 3, columns: 2, seed: 1 })
-            const lines = spy(board, "lineFull")
-            const pieces = spy(board, "newPiece")
-            const ends = spy(board, "gameEnded")
-            const errors = spy(board, "errorOccurred")
-            board.newGame()
-            compare(pieces.count, 1)
-            compare(pieces.signalArguments[0][0], 0)
-            for (let landing = 0; landing < 6; ++landing) {
-                if (landing % 2 === 1)
-                    verify(board.moveLeft())
-                board.drop()
-                compare(board.moveDown(), 0)
-            }
-            compare(pieces.count, 7)
-            compare(lines.count, 3)
-            compare(lines.signalArguments[2][0], 1)
-            compare(ends.count, 0)
-            compare(errors.count, 0)
-        }
-
         // A kind one row high enters inside the well; once the well is full
         // it lands on settled cells, which ends the game too.
         function test_full_well_ends_the_game() {
@@ -172,24 +84,6 @@ Item {
             verify(steps < 100)
         }
 
-        function test_errors_data() {
-            return [
-                { tag: "empty shape", pieces: ["A;clRed;2;1010", "Bad;clRed;2;0000"],
-                  message: "Piece 1 defines an empty matrix: \"0000\"." },
-                { tag: "no usable line", pieces: [""], message: "No pieces to initialize." },
-                { tag: "no line", pieces: [], message: "No pieces to initialize." },
-            ]
-        }
-
-        function test_errors(data) {
-            const board = makeBoard({ pieces: data.pieces })
-            const errors = spy(board, "errorOccurred")
-            board.newGame()
-            compare(errors.count, 1)
-            compare(errors.signalArguments[0][0], data.message)
-            verify(!board.running)
-        }
-
         function test_seed_repeats_the_kinds() {
             const board = makeBoard({ seed: 12345 })
             const first = kinds(board, 12)
@@ -198,17 +92,6 @@ Item {
             verify(first.some(function (kind) { return kind !== first[0] }), "more than one kind")
             const other = makeBoard({ seed: 12345 })
             compare(kinds(other, 12), first)
-        }
-
-        function test_moveDown_without_a_game() {
-            const board = makeBoard()
-            const pieces = spy(board, "newPiece")
-            compare(board.moveDown(), -1)
-            compare(pieces.count, 0)
-            board.newGame()
-            board.stopGame()
-            compare(board.moveDown(), -1)
-            compare(pieces.count, 1)
         }
 
         // The pixels on the screen: settled cells in their kind's colour,
