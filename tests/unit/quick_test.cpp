@@ -4,7 +4,7 @@
 // signals.
 // Run at the pixel ratio that QT_SCALE_FACTOR sets (ctest runs 1, 1.5, 2).
 
-#include "../quick/ImageTiles.h"
+#include "ImageTiles.h"
 #include "BoardProbe.h"
 
 #include <plumo/Board.h>
