@@ -15,7 +15,7 @@ build=$root/build-fuzz
 
 export ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+export LSAN_OPTIONS=suppressions=$root/tests/unit/lsan.supp
 
 usage() {
   echo "usage: $0 runs N [board|wave] | seconds S [board|wave]" >&2

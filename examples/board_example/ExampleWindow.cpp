@@ -23,18 +23,13 @@ ExampleWindow::ExampleWindow(QWidget* parent) : QWidget(parent) {
 
 int ExampleWindow::fall() { return ui.board->moveDown(); }
 
-void ExampleWindow::setTimerDriven(bool on) {
-  timerDriven = on;
-  if (!on) gravity.stop();
-}
-
 void ExampleWindow::newGame() {
   points = 0;
   ui.scoreLabel->setText(tr("Score: %1").arg(points));
   ui.statusLabel->setText(tr("Playing."));
   // A bad definition makes newGame() fail: errorOccurred says why.
   ui.board->newGame();
-  if (ui.board->isRunning() && timerDriven) gravity.start();
+  if (ui.board->isRunning()) gravity.start();
 }
 
 void ExampleWindow::stop() {

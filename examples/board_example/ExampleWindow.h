@@ -14,15 +14,6 @@ class ExampleWindow : public QWidget {
 public:
   explicit ExampleWindow(QWidget* parent = nullptr);
 
-  plumo::TZarvoStackle* board() const { return ui.board; }
-  int score() const { return points; }
-  QString status() const { return ui.statusLabel->text(); }
-
-  // One step of gravity, as the timer makes it: the board's moveDown().
-  int fall();
-  // Without the timer, only fall() and the Down key move the piece down.
-  void setTimerDriven(bool on);
-
 public slots:
   void newGame();
   void stop();
@@ -31,13 +22,14 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  // One step of gravity, as the timer makes it: the board's moveDown().
+  int fall();
   void addRows(int rows);
   void showPiece(int kind);
   void endGame();
   void showError(const QString& message);
 
   Ui::ExampleWindow ui;
-  QTimer gravity;
-  bool timerDriven = true;
+  QTimer gravity{this};
   int points = 0;
 };

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the QML game against the installed package and starts it offscreen:
-# it must show its window and keep running (tests/quick_game_test.cpp plays
+# it must show its window and keep running (tests/unit/quick_game_test.cpp plays
 # it), without a word from QML about a missing type or a failing binding.
 # Usage: quick_example_test.sh CMAKE EXAMPLE_SOURCE BUILD_DIR PREFIX [cmake options]
 set -eu

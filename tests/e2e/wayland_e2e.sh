@@ -5,7 +5,7 @@
 # the program with status 0. The client's protocol log shows all of it.
 #   wayland_e2e.sh PLUMO
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 
 plumo=$1
 

@@ -1,6 +1,8 @@
-// The board's Qt face: properties through the meta-object, the size a layout
-// gives it, signals next to the handlers, and slots that report failures
-// instead of throwing.
+// The widget's Qt face where it meets what only the widget has: the size a
+// layout gives it, signals next to the handlers, the widget's own calls seen
+// through the Qt properties, and slots that report failures of handlers and
+// definitions instead of throwing. What both faces share is checked over
+// both in faces_test.cpp.
 
 #include "BoardProbe.h"
 #include <plumo/Exception.h>
@@ -8,7 +10,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaProperty>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -67,61 +68,6 @@ using Log = std::vector<std::string>;
 
 }  // namespace
 
-TEST(QtFace, PropertiesWriteTheSameStateAsTheirTwins) {
-  Probe Board;
-  EXPECT_STREQ(Board.metaObject()->className(), "plumo::TZarvoStackle");
-  struct Case {
-    const char* Name;
-    QVariant Written;
-    std::function<bool()> Stored;
-  };
-  const QStringList Lines = {"Würfel;clRed;1;1", "B;clLime;2;11"};
-  const Case Cases[] = {
-      {"columns", 12, [&] { return Board.Columns() == 12 && Board.Width() == 12 * 16 + 1; }},
-      {"columns", 1000, [&] { return Board.Columns() == 30; }},
-      {"rows", 300, [&] { return Board.Rows() == 50 && Board.Height() == 50 * 16 + 1; }},
-      {"rows", -3, [&] { return Board.Rows() == 2; }},
-      {"blockSize", 300, [&] { return Board.BlockSize() == 255; }},
-      {"blockSize", -1, [&] { return Board.BlockSize() == 0; }},
-      {"blockSize", 8, [&] { return Board.BlockSize() == 8 && Board.Width() == 30 * 8 + 1; }},
-      {"color", QColor(255, 0, 0), [&] { return Board.Color() == clRed; }},
-      {"color", QColor(), [&] { return Board.Color() == clRed; }},  // an invalid colour is ignored
-      {"gridColor", QColor(0, 0x80, 0xFF, 0x10), [&] { return Board.GridColor() == 0xFF8000; }},
-      {"drawGrid", true, [&] { return Board.DrawGrid(); }},
-      {"pieces", Lines, [&] { return Board.GetPieces() == TStringList{"W\xC3\xBCrfel;clRed;1;1", "B;clLime;2;11"}; }},
-      {"useDefaultPieces", true, [&] { return Board.UseDefaultPieces; }},
-  };
-  for (const Case& C : Cases) {
-    EXPECT_TRUE(Board.setProperty(C.Name, C.Written)) << C.Name;
-    EXPECT_TRUE(C.Stored()) << C.Name << " := " << C.Written.toString().toStdString();
-  }
-  EXPECT_EQ(Board.property("color").value<QColor>(), QColor(255, 0, 0));
-  EXPECT_EQ(Board.property("gridColor").value<QColor>(), QColor(0, 0x80, 0xFF));
-  EXPECT_EQ(Board.property("pieces").toStringList(), Lines);
-  EXPECT_EQ(Board.property("rows").toInt(), 2);
-  Board.SetColor(clBtnFace);  // a system colour reads as the palette shows it
-  EXPECT_EQ(Board.color(), QColor(ColorToRgb(clBtnFace)));
-
-  // running is read-only; the size and the definitions are locked during a game.
-  // running, nextPiece and lines are read-only; paused holds only during a game.
-  for (const char* ReadOnly : {"running", "nextPiece", "lines"})
-    EXPECT_FALSE(Board.setProperty(ReadOnly, 1)) << ReadOnly;
-  EXPECT_FALSE(Board.property("running").toBool());
-  EXPECT_EQ(Board.property("nextPiece").toInt(), -1);
-  EXPECT_EQ(Board.property("lines").toInt(), 0);
-  Board.setProperty("paused", true);
-  EXPECT_FALSE(Board.isPaused());
-  Board.NewGame();
-  EXPECT_TRUE(Board.property("running").toBool());
-  EXPECT_EQ(Board.property("nextPiece").toInt(), Board.FNextIndex);
-  Board.setProperty("paused", true);
-  EXPECT_TRUE(Board.isPaused());
-  Board.setProperty("columns", 9);
-  Board.setProperty("pieces", QStringList{"X;clRed;1;1"});
-  EXPECT_EQ(Board.Columns(), 30);
-  EXPECT_EQ(Board.GetPieces().size(), 2u);
-}
-
 TEST(QtFace, LayoutKeepsTheBoardSize) {
   QWidget Host;
   auto* Layout = new QHBoxLayout(&Host);
@@ -147,31 +93,28 @@ TEST(QtFace, LayoutKeepsTheBoardSize) {
   EXPECT_GE(Label->x(), Board->geometry().right());
 }
 
+// Each Qt signal comes right after its handler. Without handlers the order
+// of the signals alone is checked over both faces (faces_test.cpp).
 TEST(QtFace, SignalsFollowTheirHandlers) {
-  for (const bool Handlers : {true, false}) {
-    SCOPED_TRACE(Handlers ? "with handlers" : "without handlers");
-    Probe Board;
-    Start(Board);
-    EventLog Events(Board, Handlers);
-    ArmFinalLanding(Board);
-    EXPECT_EQ(Board.moveDown(), -1);
-    const Log Expected = Handlers ? Log{"OnGameEnd", "gameEnded", "OnLineFull 1", "lineFull 1", "OnNewPiece 1",
-                                        "newPiece 1"}
-                                  : Log{"gameEnded", "lineFull 1", "newPiece 1"};
-    EXPECT_EQ(Events.Entries, Expected);
+  Probe Board;
+  Start(Board);
+  EventLog Events(Board, true);
+  ArmFinalLanding(Board);
+  EXPECT_EQ(Board.moveDown(), -1);
+  EXPECT_EQ(Events.Entries,
+            (Log{"OnGameEnd", "gameEnded", "OnLineFull 1", "lineFull 1", "OnNewPiece 1", "newPiece 1"}));
 
-    // After the end the slot does nothing; a landing through MoveDown
-    // announces only its new piece.
-    Events.Entries.clear();
-    Board.FNextIndex = 0;
-    const auto Settled = Board.FBoard;
-    EXPECT_EQ(Board.moveDown(), -1);
-    EXPECT_TRUE(Events.Entries.empty());
-    EXPECT_EQ(Board.FBoard, Settled);
-    EXPECT_EQ(Board.MoveDown(), -1);
-    EXPECT_EQ(Events.Entries, Handlers ? (Log{"OnNewPiece 0", "newPiece 0"}) : Log{"newPiece 0"});
-    EXPECT_TRUE(Events.Errors.empty());
-  }
+  // After the end the slot does nothing; a landing through MoveDown
+  // announces only its new piece.
+  Events.Entries.clear();
+  Board.FNextIndex = 0;
+  const auto Settled = Board.FBoard;
+  EXPECT_EQ(Board.moveDown(), -1);
+  EXPECT_TRUE(Events.Entries.empty());
+  EXPECT_EQ(Board.FBoard, Settled);
+  EXPECT_EQ(Board.MoveDown(), -1);
+  EXPECT_EQ(Events.Entries, (Log{"OnNewPiece 0", "newPiece 0"}));
+  EXPECT_TRUE(Events.Errors.empty());
 }
 
 TEST(QtFace, RotateTakesAnyDirection) {
@@ -321,53 +264,15 @@ TEST(QtFace, DestroyedReceiverIsDisconnected) {
   EXPECT_EQ(KeptCalls, 3);
 }
 
-// Every property announces each real change once, through the signal its
-// meta-property names, with the new value; writes of the value held, writes
-// the limits turn into it, and writes refused during a game say nothing.
-TEST(QtFace, PropertiesAnnounceRealChangesOnly) {
-  struct Case {
-    const char* Name;
-    QVariant Same, Other, Limited, Refused;
-  };
-  const QStringList BuiltIn = Probe().pieces();
-  const Case Cases[] = {
-      {"color", QColor(Qt::black), QColor(Qt::red), QColor(255, 0, 0, 7), {}},
-      {"gridColor", QColor(Qt::white), QColor(Qt::blue), {}, {}},
-      {"blockSize", 16, 20, {}, 8},
-      {"rows", 20, 50, 60, 10},
-      {"columns", 9, 2, -4, 10},
-      {"drawGrid", false, true, {}, {}},
-      {"pieces", BuiltIn, QStringList{"Block;clRed;2;1111"}, {}, QStringList{"Dot;clRed;1;1"}},
-      {"useDefaultPieces", false, true, {}, {}},
-      {"seed", -1, 7, {}, {}},
-      {"seed", -9, 0, {}, {}},
-      {"paused", false, true, {}, {}},
-  };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    Probe Board;
-    if (C.Name == std::string("paused")) Start(Board);  // only a game can pause
-    const QMetaProperty Property = Board.metaObject()->property(Board.metaObject()->indexOfProperty(C.Name));
-    ASSERT_TRUE(Property.hasNotifySignal());
-    EXPECT_EQ(Property.notifySignal().name(), QByteArray(C.Name) + "Changed");
-    QSignalSpy Spy(&Board, Property.notifySignal());
-    Board.setProperty(C.Name, C.Same);
-    EXPECT_EQ(Spy.count(), 0) << "the value held";
-    Board.setProperty(C.Name, C.Other);
-    ASSERT_EQ(Spy.count(), 1) << "a new value";
-    EXPECT_EQ(Spy.at(0).at(0), Board.property(C.Name));
-    Board.setProperty(C.Name, C.Other);
-    if (C.Limited.isValid()) Board.setProperty(C.Name, C.Limited);
-    EXPECT_EQ(Spy.count(), 1) << "the same value again";
-    if (C.Refused.isValid()) {
-      Board.NewGame();
-      Board.setProperty(C.Name, C.Refused);
-      EXPECT_EQ(Spy.count(), 1) << "refused during a game";
-    }
-  }
-
-  // running: a start and an end each once, however they come.
+// The widget's own writers and calls show through its Qt properties and
+// their signals as the Qt writers do (faces_test.cpp checks those): a system
+// colour reads as the palette shows it, a start and an end each announce
+// running once, however they come, and a fixed seed announces seed.
+TEST(QtFace, TwinCallsShowThroughTheQtProperties) {
   Probe Board;
+  Board.SetColor(clBtnFace);
+  EXPECT_EQ(Board.color(), QColor(ColorToRgb(clBtnFace)));
+
   QSignalSpy Running(&Board, &TZarvoStackle::runningChanged);
   Start(Board);
   Board.StopGame();
@@ -379,6 +284,7 @@ TEST(QtFace, PropertiesAnnounceRealChangesOnly) {
   std::vector<bool> Values;
   for (const QVariantList& Arguments : Running) Values.push_back(Arguments.at(0).toBool());
   EXPECT_EQ(Values, (std::vector<bool>{true, false, true, false, true, false}));
+
   Board.SetFixedSeed(std::nullopt);
   QSignalSpy Seed(&Board, &TZarvoStackle::seedChanged);
   Board.SetFixedSeed(3);
@@ -387,9 +293,11 @@ TEST(QtFace, PropertiesAnnounceRealChangesOnly) {
   EXPECT_EQ(Board.seed(), 3);
 }
 
-// Outside code called by the board may destroy it: a handler, a signal's
-// receiver, in the middle of a landing or of a new game. The board then
-// stops at once (the sanitizers see any later touch).
+// Outside code called by the board may destroy it: a handler, or a Qt
+// signal's receiver reached through the widget's own calls or a throwing
+// handler, in the middle of a landing or of a new game. The board then stops
+// at once (the sanitizers see any later touch). The receivers of signals
+// that the Qt slots raise are checked over both faces (faces_test.cpp).
 TEST(QtFace, SurvivesItsDeletionFromAnyHandler) {
   struct Case {
     const char* Name;
@@ -398,10 +306,8 @@ TEST(QtFace, SurvivesItsDeletionFromAnyHandler) {
   };
   const auto Landing = [](Probe* B) { B->MoveDown(); };
   const auto LandingSlot = [](Probe* B) { B->moveDown(); };
-  const auto Restart = [](Probe* B) { B->newGame(); };
   const Case Cases[] = {
       {"OnGameEnd", [](Probe* B, auto Kill) { B->OnGameEnd = [Kill](QObject*) { Kill(); }; }, Landing},
-      {"gameEnded", [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::gameEnded, Kill); }, LandingSlot},
       {"OnLineFull", [](Probe* B, auto Kill) { B->OnLineFull = [Kill](QObject*, std::int32_t) { Kill(); }; },
        Landing},
       {"lineFull", [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::lineFull, Kill); }, Landing},
@@ -410,15 +316,8 @@ TEST(QtFace, SurvivesItsDeletionFromAnyHandler) {
       {"OnNewPiece, new game",
        [](Probe* B, auto Kill) { B->OnNewPiece = [Kill](QObject*, std::int32_t) { Kill(); }; },
        [](Probe* B) { B->NewGame(); }},
-      {"newPiece", [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::newPiece, Kill); }, Restart},
       {"runningChanged, end",
        [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::runningChanged, Kill); }, Landing},
-      {"runningChanged, drop",
-       [](Probe* B, auto Kill) {
-         B->Cell(5, 1) = 2;  // the piece stands on a settled cell: the drop lands it
-         QObject::connect(B, &TZarvoStackle::runningChanged, Kill);
-       },
-       [](Probe* B) { B->drop(); }},
       {"errorOccurred, row handler",
        [](Probe* B, auto Kill) {
          B->OnLineFull = [](QObject*, std::int32_t) { throw Exception("row handler failed"); };
@@ -431,15 +330,6 @@ TEST(QtFace, SurvivesItsDeletionFromAnyHandler) {
          QObject::connect(B, &TZarvoStackle::errorOccurred, Kill);
        },
        LandingSlot},
-      {"errorOccurred, definitions",
-       [](Probe* B, auto Kill) {
-         B->StopGame();
-         B->SetPieces({"Bad;clRed;2;0000"});
-         QObject::connect(B, &TZarvoStackle::errorOccurred, Kill);
-       },
-       Restart},
-      {"colorChanged", [](Probe* B, auto Kill) { QObject::connect(B, &TZarvoStackle::colorChanged, Kill); },
-       [](Probe* B) { B->setColor(Qt::blue); }},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);

@@ -8,7 +8,7 @@
 #   sound_exit_e2e.sh HELPER
 # HELPER is the sound_e2e_helper program, with the audio module beside it.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 
 helper=$1
 

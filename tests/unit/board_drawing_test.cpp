@@ -31,19 +31,11 @@ std::uint64_t FillsDuring(TZarvoStackle& Board, F&& Operation) {
 
 }  // namespace
 
-TEST(Surface, ConstructedWithDefaults) {
+// The defaults, which the widget's own readers hold too, are checked over
+// both faces (faces_test.cpp).
+TEST(Surface, ConstructionDrawsNothing) {
   Probe Board;
-  EXPECT_EQ(Board.Color(), clBlack);
-  EXPECT_EQ(Board.GridColor(), clWhite);
-  EXPECT_EQ(Board.BlockSize(), 16);
-  EXPECT_EQ(Board.Rows(), 20);
-  EXPECT_EQ(Board.Columns(), 9);
-  EXPECT_FALSE(Board.DrawGrid());
-  EXPECT_FALSE(Board.UseDefaultPieces);
-  EXPECT_FALSE(Board.FRunning);
-  EXPECT_EQ(Board.Width(), 145);
-  EXPECT_EQ(Board.Height(), 321);
-  EXPECT_EQ(Board.Canvas().FillRectCount(), 0u);  // construction draws nothing
+  EXPECT_EQ(Board.Canvas().FillRectCount(), 0u);
 }
 
 TEST(Surface, SizeWritersLimitAndResize) {

@@ -218,15 +218,18 @@ TEST(TurnCycle, FullWellEndsTheGameForKindsOneRowHigh) {
 TEST(TurnCycle, BuiltInKindsEndWhereTheyAlwaysDid) {
   TRandomGenerator Moves;
   Moves.SetSeed(11);
-  int Games = 0;
   for (const auto& [Columns, Rows] : {std::pair{9, 20}, std::pair{24, 32}, std::pair{4, 6}, std::pair{2, 2}})
     for (std::uint64_t Seed = 1; Seed <= 25; ++Seed) {
+      SCOPED_TRACE(testing::Message() << Columns << " x " << Rows << ", seed " << Seed);
       Probe Board;
       Board.SetColumns(static_cast<std::uint8_t>(Columns));
       Board.SetRows(static_cast<std::uint8_t>(Rows));
       Board.UseDefaultPieces = true;
       Board.SetFixedSeed(Seed);
+      int Ends = 0;
+      Board.OnGameEnd = [&Ends](QObject*) { ++Ends; };
       Board.NewGame();
+      bool EndedByALandingAboveTheTop = false;
       for (int Step = 0; Board.FRunning && Step < 20000; ++Step) {
         switch (Moves.Random(6)) {
           case 0: Board.MoveLeft(); break;
@@ -239,13 +242,16 @@ TEST(TurnCycle, BuiltInKindsEndWhereTheyAlwaysDid) {
         const std::int32_t Y = Board.FPieceY;
         const std::int32_t Result = Board.MoveDown();
         if (Lands) {
-          ASSERT_EQ(Result, Y <= 0 ? -1 : 0) << Columns << " x " << Rows << ", seed " << Seed;
+          ASSERT_EQ(Result, Y <= 0 ? -1 : 0);
         }
+        EndedByALandingAboveTheTop = !Board.FRunning && Lands && Y <= 0;
       }
+      // The game ended, once, and by the step that landed a piece sticking
+      // out above the first row: nothing else ends it.
       EXPECT_FALSE(Board.FRunning);
-      ++Games;
+      EXPECT_TRUE(EndedByALandingAboveTheTop);
+      EXPECT_EQ(Ends, 1);
     }
-  EXPECT_EQ(Games, 100);
 }
 
 TEST(TurnCycle, MoveDownFallsOneRowAndChangesNothingElse) {

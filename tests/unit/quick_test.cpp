@@ -1,9 +1,10 @@
 // The board in Qt Quick next to the widget: the same pixels for the same
 // game, crisp at any pixel ratio, tiles uploaded only where a move drew,
-// and an item that survives being destroyed by its own signals' receivers.
+// and an item that survives being destroyed by the receivers of its size
+// signals.
 // Run at the pixel ratio that QT_SCALE_FACTOR sets (ctest runs 1, 1.5, 2).
 
-#include "../quick/ImageTiles.h"
+#include "ImageTiles.h"
 #include "BoardProbe.h"
 
 #include <plumo/Board.h>
@@ -245,65 +246,18 @@ TEST(QuickBoard, TilesUploadOnlyWhatChanged) {
   EXPECT_EQ(Tiles.UploadedTiles(), TilesFor(481) * TilesFor(801));
 }
 
-// A receiver of any of the item's signals may destroy it; the item stops at
-// once (the sanitizers see any later touch).
-TEST(QuickBoard, SurvivesItsDeletionFromAnySignal) {
+// A receiver of the signals that the item has as a QQuickItem, raised by a
+// size written to the board, may destroy it; the item stops at once (the
+// sanitizers see any later touch). The board's own signals are checked over
+// both faces (faces_test.cpp).
+TEST(QuickBoard, SurvivesItsDeletionFromItsSizeSignals) {
   using Target = QPointer<Board>;
   struct Case {
     const char* Name;
     std::function<void(Board*, std::function<void()>)> Arm;
-    std::function<void(Target&)> Trigger;  // steps until the item is gone
+    std::function<void(Target&)> Trigger;
   };
-  // Dots on a well two columns wide; the second dot fills the bottom row.
-  const auto RowDone = [](Target& B) {
-    for (const auto& Step : std::initializer_list<std::function<void(Board*)>>{
-             [](Board* I) { I->drop(); }, [](Board* I) { I->moveDown(); }, [](Board* I) { I->moveLeft(); },
-             [](Board* I) { I->drop(); }, [](Board* I) { I->moveDown(); }})
-      if (B) Step(B);
-  };
-  const auto Fill = [](Target& B) {
-    for (int I = 0; I < 10 && B; ++I) B->moveDown();
-  };
-  const auto Restart = [](Target& B) { B->newGame(); };
   const Case Cases[] = {
-      {"newPiece", [](Board* B, auto Kill) { QObject::connect(B, &Board::newPiece, Kill); }, Restart},
-      {"runningChanged", [](Board* B, auto Kill) { QObject::connect(B, &Board::runningChanged, Kill); }, Restart},
-      {"lineFull",
-       [](Board* B, auto Kill) {
-         B->newGame();
-         QObject::connect(B, &Board::lineFull, Kill);
-       },
-       RowDone},
-      {"gameEnded",
-       [](Board* B, auto Kill) {
-         B->setColumns(3);
-         B->newGame();
-         QObject::connect(B, &Board::gameEnded, Kill);
-       },
-       Fill},
-      {"errorOccurred",
-       [](Board* B, auto Kill) {
-         B->setPieces({"Bad;clRed;2;0000"});
-         QObject::connect(B, &Board::errorOccurred, Kill);
-       },
-       Restart},
-      {"colorChanged", [](Board* B, auto Kill) { QObject::connect(B, &Board::colorChanged, Kill); },
-       [](Target& B) { B->setColor(Qt::red); }},
-      {"pausedChanged",
-       [](Board* B, auto Kill) {
-         B->newGame();
-         QObject::connect(B, &Board::pausedChanged, Kill);
-       },
-       [](Target& B) { B->setPaused(true); }},
-      {"nextPieceChanged", [](Board* B, auto Kill) { QObject::connect(B, &Board::nextPieceChanged, Kill); },
-       Restart},
-      {"linesChanged",
-       [](Board* B, auto Kill) {
-         B->newGame();
-         QObject::connect(B, &Board::linesChanged, Kill);
-       },
-       RowDone},
-      // The signals of QQuickItem that a size written to the board causes.
       {"implicitWidthChanged, columns",
        [](Board* B, auto Kill) { QObject::connect(B, &QQuickItem::implicitWidthChanged, Kill); },
        [](Target& B) { B->setColumns(9); }},

@@ -8,7 +8,7 @@
 # game's "Line Done.wav" and "Game Over.wav", STRAY_MODULE a module under the
 # audio module's file name that leaves a marker file when loaded.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 
 helper=$(realpath "$1")
 wave_dir=$(realpath "$2")

@@ -6,7 +6,7 @@
 # keys that queued up with it.
 #   e2e_game.sh PLUMO XWD_PROBE CLOSE_REQUEST
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 
 plumo=$1
 probe=$2

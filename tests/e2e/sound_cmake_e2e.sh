@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sound's CMake side, built for real in temporary directories:
 #  1. the game's installed layout (from the given build tree);
-#  2. a host project (tests/sound_host) that takes Plumo in with
+#  2. a host project (tests/e2e/sound_host) that takes Plumo in with
 #     add_subdirectory under a multi-configuration generator: the module and
 #     the sound files sit beside its program in build/Debug/, and a program
 #     installed with no module beside it finds the one installed with Plumo;
@@ -16,11 +16,11 @@
 #   sound_cmake_e2e.sh SOURCE_DIR BUILD_DIR LEVEL_HELPER
 # LEVEL_HELPER is the sound test's helper, for its "level" command.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 source_dir=$(cd "$1" && pwd)
 build_dir=$2
 helper=$3
-host="$source_dir/tests/sound_host"
+host="$source_dir/tests/e2e/sound_host"
 
 begin_work sound-cmake recorder_pid pulse_pid
 

@@ -4,7 +4,7 @@
 # corner inside that area when the window does not fit, whatever the scale.
 #   window_e2e.sh PLUMO
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 
 plumo=$1
 

@@ -15,7 +15,7 @@
 # helper, for its "level" command. HOST_SOURCE is a host project that finds
 # the package (tests/package/find_host).
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/harness.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
 
 package_dir=$1
 version=$2
@@ -110,7 +110,7 @@ for unwanted in usr/include "usr/lib/$multiarch/cmake" usr/games "$program_dir";
   [[ ! -e "$qml_root/$unwanted" ]] || fail "qml6-module-plumo holds $unwanted"
 done
 QT_QPA_PLATFORM=offscreen "$qml_tool" -I "$qml_root/usr/lib/$multiarch/qt6/qml" \
-  "$(dirname "$0")/package/qml_only/Main.qml" >"$work/qml.log" 2>&1 ||
+  "$(dirname "$0")/qml_only/Main.qml" >"$work/qml.log" 2>&1 ||
   { cat "$work/qml.log" >&2; fail "a program of QML alone does not run on qml6-module-plumo"; }
 grep -q 'qml-only: .* ok=true' "$work/qml.log" || { cat "$work/qml.log" >&2; fail "the QML program saw something wrong"; }
 
