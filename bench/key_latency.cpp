@@ -52,9 +52,9 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 // Pause before each measured press: drawn afresh each time, to the
 // microsecond, so that presses fall anywhere in a frame.
-constexpr double kMinDelayMs = 30, kMaxDelayMs = 130;
+constexpr double kMinDelayMs = 25, kMaxDelayMs = 85;
 // A window has settled when it has not changed for this long.
-constexpr auto kSettled = std::chrono::milliseconds(80);
+constexpr auto kSettled = std::chrono::milliseconds(50);
 constexpr auto kSettleAtMost = std::chrono::seconds(3);
 // A press that changes nothing for this long is counted as missed.
 constexpr auto kGiveUp = std::chrono::seconds(2);
@@ -220,7 +220,11 @@ public:
   // Waits until no window has changed for a while.
   void Settle() {
     const double Until = Now() + Milliseconds(kSettleAtMost).count();
-    while (Handle(std::min(Now() + Milliseconds(kSettled).count(), Until), Pressed).has_value() && Now() < Until) {
+    while (Handle(std::min(Now() + Milliseconds(kSettled).count(), Until), Pressed).has_value()) {
+      if (Now() >= Until) {
+        std::fprintf(stderr, "key_latency: window %lu kept changing\n", Pressed ? Pressed->Id : 0UL);
+        return;
+      }
     }
   }
 
@@ -263,6 +267,13 @@ public:
   void RunBlock(TTarget& Target, int Presses, std::mt19937_64& Random) {
     std::uniform_real_distribution<double> Pause(kMinDelayMs, kMaxDelayMs);
     Pressed = Target.Screen;
+    // The focus, and the pointer in the window's last pixel: a compositor
+    // drawing into its window takes keys only with the pointer inside.
+    int Left = 0, Top = 0;
+    Window Child = None;
+    XTranslateCoordinates(X, Target.Screen->Id, DefaultRootWindow(X), 0, 0, &Left, &Top, &Child);
+    XTestFakeMotionEvent(X, DefaultScreen(X), Left + Target.Screen->Width - 1, Top + Target.Screen->Height - 1,
+                         CurrentTime);
     XSetInputFocus(X, Target.Screen->Id, RevertToPointerRoot, CurrentTime);
     Settle();
     if (Target.Start) {
