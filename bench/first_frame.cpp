@@ -5,7 +5,8 @@
 // corner (where a window that does not place itself appears without a window
 // manager).
 //   first_frame [--corner] SETTLE_MS PROGRAM [ARGS...]
-// Prints "first_frame_ms=T peak_kb=K" and stops the program.
+// Prints "first_frame_ms=T peak_kb=K faults=F", F being the program's page
+// faults (minor and major) up to its first frame, and stops the program.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -49,6 +51,22 @@ long PeakKilobytes(pid_t Pid) {
   while (std::getline(Status, Line))
     if (Line.rfind("VmHWM:", 0) == 0) return std::strtol(Line.c_str() + 6, nullptr, 10);
   return -1;
+}
+
+// The process's minor and major page faults so far (fields 10 and 12 of its
+// stat line, counted after the name in parentheses).
+long PageFaults(pid_t Pid) {
+  std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+  std::string Line;
+  std::getline(Stat, Line);
+  const auto NameEnd = Line.rfind(')');
+  if (NameEnd == std::string::npos) return -1;
+  std::istringstream Fields(Line.substr(NameEnd + 2));
+  std::string Field;
+  long Faults = 0;
+  for (int Index = 3; Index <= 12 && Fields >> Field; ++Index)
+    if (Index == 10 || Index == 12) Faults += std::strtol(Field.c_str(), nullptr, 10);
+  return Faults;
 }
 
 }  // namespace
@@ -91,11 +109,12 @@ int main(int argc, char* argv[]) {
     std::this_thread::sleep_for(kPollInterval);
   }
   Shown = std::chrono::steady_clock::now();
+  const long Faults = PageFaults(Pid);
   std::this_thread::sleep_for(Settle);
   const long Peak = PeakKilobytes(Pid);
   kill(Pid, SIGTERM);
   waitpid(Pid, nullptr, 0);
-  std::printf("first_frame_ms=%.1f peak_kb=%ld\n",
-              std::chrono::duration<double, std::milli>(Shown - Start).count(), Peak);
+  std::printf("first_frame_ms=%.1f peak_kb=%ld faults=%ld\n",
+              std::chrono::duration<double, std::milli>(Shown - Start).count(), Peak, Faults);
   return 0;
 }
