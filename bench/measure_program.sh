@@ -4,6 +4,8 @@
 #   - time from start to the first frame on the screen, peak memory and page
 #     faults up to the first frame (medians of RUNS alternating starts of each
 #     program, 21 unless given);
+#   - instructions from the start until a second after the window shows
+#     (callgrind; both programs idle by then, but for their timers);
 #   - wake-ups and CPU time of the game while paused;
 #   - instructions per timer tick, counted by callgrind: the game's drop tick
 #     (a plain fall and one that lands a piece) against the bare window's
@@ -157,6 +159,27 @@ $short || count_started
 start_counted idle "$bare" --idle
 count_started
 
+# Each program counted from its start: its counts are dumped once its window
+# shows and a second has passed; both at once (the counts do not depend on
+# what else runs).
+echo "Instructions to the first frame: callgrind..."
+start_pids=()
+for name in plumo bare; do
+  program=$plumo
+  [[ $name == bare ]] && program=$bare
+  valgrind --tool=callgrind --callgrind-out-file="$work/$name-start.out" "$program" >"$work/$name-start.log" 2>&1 &
+  start_pids+=("$!")
+  counted_pids+=("$!")
+done
+for pid in "${start_pids[@]}"; do
+  timeout "$start_timeout" xdotool search --sync --onlyvisible --pid "$pid" >/dev/null || fail "no window from process $pid"
+done
+sleep 1
+for pid in "${start_pids[@]}"; do callgrind_control -d "$pid" >/dev/null 2>&1; done
+stop_counted
+plumo_start=$(total_instructions "$work/plumo-start.out.1")
+bare_start=$(total_instructions "$work/bare-start.out.1")
+
 per_tick() {
   local name=$1 function=$2 ticks
   ticks=$(calls_to "$function" "$work/$name.cg")
@@ -176,6 +199,7 @@ cat <<REPORT
 start to first frame      ${plumo_ms} ms    ${bare_ms} ms      $(ratio "$plumo_ms" "$bare_ms")    <= 1.05 $(verdict "$plumo_ms" "$bare_ms" 1.05)
 peak memory               ${plumo_kb} kB    ${bare_kb} kB     $(ratio "$plumo_kb" "$bare_kb")    <= 1.05 $(verdict "$plumo_kb" "$bare_kb" 1.05)
 page faults to 1st frame  ${plumo_faults}       ${bare_faults}         $(ratio "$plumo_faults" "$bare_faults")
+instructions to 1st frame ${plumo_start}   ${bare_start}     $(ratio "$plumo_start" "$bare_start")
 paused ${paused_seconds} s: ${paused_switches} context switches, ${paused_cpu} clock ticks of CPU (target: 0 and 0)
 instructions per tick:
   drop tick (fall)        ${plumo_tick}  (${plumo_ticks} ticks)
