@@ -64,6 +64,8 @@ constexpr double kGuardBeforeMs = 50, kGuardAfterMs = 25;
 // Changes of the window's own closer than this are one change.
 constexpr double kSameChangeMs = 60;
 constexpr int kGap = 4;  // pixels between windows laid out side by side
+constexpr int kStartTries = 6;
+constexpr double kFocusMs = 20;  // between the focus and the click
 
 [[noreturn]] void Fail(const std::string& Message) {
   std::fprintf(stderr, "key_latency: %s\n", Message.c_str());
@@ -264,21 +266,46 @@ public:
     Waiting = false;
   }
 
+  // Gives the window the focus and the pointer, in its last pixel, with a
+  // click there, and lets it settle. A compositor drawing into its window
+  // passes keys on only with the pointer inside, and now and then passed
+  // none after the focus had been elsewhere, until a click activated its
+  // client again.
+  void Focus(const TWindow& Screen) {
+    int Left = 0, Top = 0;
+    Window Child = None;
+    XTranslateCoordinates(X, Screen.Id, DefaultRootWindow(X), 0, 0, &Left, &Top, &Child);
+    XTestFakeMotionEvent(X, DefaultScreen(X), Left + Screen.Width - 1, Top + Screen.Height - 1, CurrentTime);
+    XSetInputFocus(X, Screen.Id, RevertToPointerRoot, CurrentTime);
+    XSync(X, False);
+    Handle(Now() + kFocusMs);
+    XTestFakeButtonEvent(X, 1, True, CurrentTime);
+    XTestFakeButtonEvent(X, 1, False, CurrentTime);
+    XFlush(X);
+    Settle();
+  }
+
   void RunBlock(TTarget& Target, int Presses, std::mt19937_64& Random) {
     std::uniform_real_distribution<double> Pause(kMinDelayMs, kMaxDelayMs);
     Pressed = Target.Screen;
-    // The focus, and the pointer in the window's last pixel: a compositor
-    // drawing into its window takes keys only with the pointer inside.
-    int Left = 0, Top = 0;
-    Window Child = None;
-    XTranslateCoordinates(X, Target.Screen->Id, DefaultRootWindow(X), 0, 0, &Left, &Top, &Child);
-    XTestFakeMotionEvent(X, DefaultScreen(X), Left + Target.Screen->Width - 1, Top + Target.Screen->Height - 1,
-                         CurrentTime);
-    XSetInputFocus(X, Target.Screen->Id, RevertToPointerRoot, CurrentTime);
-    Settle();
-    if (Target.Start) {
+    Focus(*Target.Screen);
+    // The start key shows that the window takes keys: a compositor now and
+    // then passed none after the focus came back to it. Then it gets the
+    // focus again, the pointer coming in anew. (The start key may also
+    // happen to leave the picture as it was: it is pressed again.)
+    for (int Tries = 1; Target.Start; ++Tries) {
       Press(Target.Start->Code);
+      if (Handle(Now() + Milliseconds(kGiveUp).count(), Target.Screen).has_value()) {
+        Settle();
+        break;
+      }
+      if (Tries == kStartTries) Fail(Target.Name + ": its start key changed nothing " + std::to_string(Tries) + " times");
+      std::fprintf(stderr, "key_latency: %s: the start key changed nothing; the focus again\n", Target.Name.c_str());
+      XTestFakeMotionEvent(X, DefaultScreen(X), DisplayWidth(X, DefaultScreen(X)) - 1,
+                           DisplayHeight(X, DefaultScreen(X)) - 1, CurrentTime);
+      XSetInputFocus(X, PointerRoot, RevertToPointerRoot, CurrentTime);
       Settle();
+      Focus(*Target.Screen);
     }
     int Measured = 0;
     while (Measured < Presses) {

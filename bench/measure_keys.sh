@@ -40,10 +40,10 @@ $short && presses=$block
 # starts a new game (n) before each block, so that its well never fills; a
 # drop is followed by End, which lands the piece and brings the next one.
 targets=(
-  "key-window          -                   x11      -  Left,Right  $build/bench/key_window"
+  "key-window          -                   x11      space  Left,Right  $build/bench/key_window"
   "game-shift          key-window          x11      n  Left,Right  $build/app/plumo"
   "game-drop           key-window          x11      n  Down,(End)  $build/app/plumo"
-  "wayland-key-window  -                   wayland  -  Left,Right  $build/bench/key_window"
+  "wayland-key-window  -                   wayland  space  Left,Right  $build/bench/key_window"
   "wayland-game-shift  wayland-key-window  wayland  n  Left,Right  $build/app/plumo"
   "wayland-game-drop   wayland-key-window  wayland  n  Down,(End)  $build/app/plumo"
 )
