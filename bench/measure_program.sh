@@ -69,8 +69,12 @@ wait_window() {
 
 # --- start-up time and peak memory --------------------------------------
 echo "Start-up and memory: $runs alternating runs of each program..."
+# Each program first in every other run, so that neither always starts while
+# the X server is still tidying up after the other.
 for ((run = 0; run < runs; run++)); do
-  for name in plumo bare; do
+  order=(plumo bare)
+  ((run % 2 == 0)) || order=(bare plumo)
+  for name in "${order[@]}"; do
     program=$plumo
     [[ $name == bare ]] && program=$bare
     "$first_frame" "$settle_ms" "$program" >>"$work/$name.startup"

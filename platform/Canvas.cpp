@@ -36,6 +36,10 @@ void AddArea(std::array<QRect, 2>& Areas, const QRect& Rect) {
     First = Rect;
     return;
   }
+  // A Paint's cells, inside the board filled first.
+  if (Rect.left() >= First.left() && Rect.right() <= First.right() && Rect.top() >= First.top() &&
+      Rect.bottom() <= First.bottom())
+    return;
   if (const QRect Joined = Join(First, Rect); Area(Joined) <= 2 * (Area(First) + Area(Rect))) {
     First = Joined;
   } else if (Second.isEmpty()) {
