@@ -8,21 +8,22 @@
 // A TARGET is NAME:REFERENCE:START:KEYS:WINDOW
 //   NAME       what the figures are called
 //   REFERENCE  the NAME of the target this one is compared with, or -
-//   START      a key pressed, unmeasured, at the start of each block, or -
+//   START      a key pressed, unmeasured, at the start of each block, whose
+//              change shows that the window takes keys, or -
 //   KEYS       keys pressed in turn, separated by commas; a key in
 //              parentheses is pressed unmeasured (the window is then left to
 //              settle), the others are measured
 //   WINDOW     the X window's id (several targets may share one)
 // Keys are X key names (Left, Down, End, n). The windows are laid out side by
 // side; once each shows more than one colour (within --wait seconds) and all
-// have settled, the targets take turns, a block
-// of presses each, until each has N measured presses. A press is never made
-// just before a change the window makes by itself (a timer's), as far as
-// the changes seen so far let it be foreseen. Prints one row per target, with
-// its ratios to its reference and the 99th percentile's against the goal;
-// --samples writes every time measured (target, milliseconds, place in its
-// block). Fails when a target changed for none
-// of its presses.
+// have settled, the targets take turns, a block of presses each, until each
+// has N measured presses. A press is never made just before a change the
+// window makes by itself (a timer's), as far as the changes seen so far let
+// it be foreseen. Prints one row per target, with its ratios to its
+// reference and the 99th percentile's against the goal; --samples writes
+// every time measured (target, milliseconds, place in its block). Fails when
+// a target changed for none of its presses, or its start key for none of
+// several tries.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

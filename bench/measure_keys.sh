@@ -35,17 +35,18 @@ $short && presses=$block
 # ("-" for none); how it is shown: x11 (a window of the X server) or wayland
 # (a client of a compositor of its own, whose output of the window's size is
 # a window of the X server); the key pressed unmeasured at the start of each
-# block ("-" for none); the keys pressed in turn (X key names; one in
-# parentheses is pressed unmeasured); the command, from BUILD_DIR. The game
-# starts a new game (n) before each block, so that its well never fills; a
-# drop is followed by End, which lands the piece and brings the next one.
+# block, whose change shows that the window takes keys ("-" for none); the
+# keys pressed in turn (X key names; one in parentheses is pressed
+# unmeasured); the command, from BUILD_DIR. The game starts a new game (n)
+# before each block, so that its well never fills; a drop is followed by End,
+# which lands the piece and brings the next one.
 targets=(
   "key-window          -                   x11      space  Left,Right  $build/bench/key_window"
-  "game-shift          key-window          x11      n  Left,Right  $build/app/plumo"
-  "game-drop           key-window          x11      n  Down,(End)  $build/app/plumo"
+  "game-shift          key-window          x11      n      Left,Right  $build/app/plumo"
+  "game-drop           key-window          x11      n      Down,(End)  $build/app/plumo"
   "wayland-key-window  -                   wayland  space  Left,Right  $build/bench/key_window"
-  "wayland-game-shift  wayland-key-window  wayland  n  Left,Right  $build/app/plumo"
-  "wayland-game-drop   wayland-key-window  wayland  n  Down,(End)  $build/app/plumo"
+  "wayland-game-shift  wayland-key-window  wayland  n      Left,Right  $build/app/plumo"
+  "wayland-game-drop   wayland-key-window  wayland  n      Down,(End)  $build/app/plumo"
 )
 
 if $names; then
