@@ -346,7 +346,7 @@ int main(int argc, char* argv[]) {
   double Goal = 1.10, WaitSeconds = 60;
   unsigned long long Seed = std::random_device{}();
   const char* SamplesFile = nullptr;
-  std::vector<std::string> Specifications;
+  std::vector<std::string> TargetArguments;
   for (int Index = 1; Index < argc; ++Index) {
     const std::string Argument = argv[Index];
     const bool HasValue = Index + 1 < argc;
@@ -363,9 +363,9 @@ int main(int argc, char* argv[]) {
     else if (Argument == "--samples" && HasValue)
       SamplesFile = argv[++Index];
     else
-      Specifications.push_back(Argument);
+      TargetArguments.push_back(Argument);
   }
-  if (Specifications.empty() || Presses < 1 || Block < 1) {
+  if (TargetArguments.empty() || Presses < 1 || Block < 1) {
     std::fprintf(stderr,
                  "usage: key_latency [--presses N] [--block N] [--seed N] [--wait SECONDS] [--goal RATIO] [--samples FILE] "
                  "NAME:REFERENCE:START:KEYS:WINDOW...\n");
@@ -381,9 +381,9 @@ int main(int argc, char* argv[]) {
   if (!XTestQueryExtension(X, &Ignored, &Ignored, &Major, &Minor)) Fail("the X server has no XTEST extension");
 
   TProbe Probe;
-  for (const std::string& Specification : Specifications) {
-    const auto Fields = Split(Specification, ':');
-    if (Fields.size() != 5) Fail("a target is NAME:REFERENCE:START:KEYS:WINDOW, not " + Specification);
+  for (const std::string& Given : TargetArguments) {
+    const auto Fields = Split(Given, ':');
+    if (Fields.size() != 5) Fail("a target is NAME:REFERENCE:START:KEYS:WINDOW, not " + Given);
     TTarget Target;
     Target.Name = Fields[0];
     Target.Reference = Fields[1] == "-" ? "" : Fields[1];

@@ -114,13 +114,13 @@ start_target() {
   esac
 }
 
-specifications=()
+target_arguments=()
 index=0
 for line in "${targets[@]}"; do
   read -r name reference how start keys rest <<<"$line"
   read -ra command <<<"$rest"
   start_target "$index" "$how" "${command[@]}"
-  specifications+=("$name:$reference:$start:$keys:$window")
+  target_arguments+=("$name:$reference:$start:$keys:$window")
   index=$((index + 1))
 done
 
@@ -128,4 +128,4 @@ echo "Key to screen: $presses presses in each target, $block at a time, in turn.
 # KEYS_SAMPLES=FILE keeps every time measured, a line each: target, milliseconds,
 # place in its block.
 "$build/bench/key_latency" --presses "$presses" --block "$block" --goal "$goal" --wait "$start_timeout" \
-  ${KEYS_SAMPLES:+--samples "$KEYS_SAMPLES"} "${specifications[@]}"
+  ${KEYS_SAMPLES:+--samples "$KEYS_SAMPLES"} "${target_arguments[@]}"
