@@ -7,21 +7,17 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QKeyEvent>
-#include <QMap>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QScreen>
 
 #include <algorithm>
-#include <future>
-#include <system_error>
 
 using namespace plumo;
 
@@ -84,57 +80,29 @@ QPoint PlaceInside(const QRect& Area, const QSize& Outer) {
   return {std::max(Window.left(), Area.left()), std::max(Window.top(), Area.top())};
 }
 
-// The format the icon's pictures (RGB, no alpha) are read in, and the one the
-// window system is handed, into which they are turned in place.
-constexpr QImage::Format kIconReadFormat = QImage::Format_RGB32;
-constexpr QImage::Format kIconShownFormat = QImage::Format_ARGB32;
+// The sides of the icon's pictures that the window offers; the desktop takes
+// larger ones from the installed icon theme.
+constexpr int kWindowIconSides[] = {PLUMO_WINDOW_ICON_SIDES};
 
-// Reads a picture of the icon into Picture, in place when its size and format
-// match; a null picture when it cannot. PNG is built into Qt; with format
-// detection on, Qt would load every image plugin first to ask it.
-void ReadIconPicture(const QString& Path, QImage& Picture) {
-  QImageReader Reader(Path, "png");
-  Reader.setAutoDetectImageFormat(false);
-  if (Reader.read(&Picture))
-    Picture.convertTo(kIconShownFormat);
-  else
-    Picture = QImage();
+// A picture of the icon: its pixels lie in the resource :/icons, named
+// <side>x<side>.argb, uncompressed and in the format the window system takes,
+// so that the picture is the resource's memory itself and is handed over
+// without decoding or converting. A null picture when it is not there.
+QImage IconPicture(int Side) {
+  const QResource Pixels(QStringLiteral(":/icons/%1x%1.argb").arg(Side));
+  if (Pixels.compressionAlgorithm() != QResource::NoCompression || Pixels.size() != qint64{Side} * Side * 4) return {};
+  return QImage(Pixels.data(), Side, Side, QImage::Format_ARGB32);
 }
 
-// The game's icon: one square picture per size in the resource :/icons, named
-// <side>x<side>.png, the same in every mode and state.
-//
-// The window system takes every size once, when the window is made: reading
-// them then would hold up the first frame by some milliseconds. So a thread
-// reads them ahead from the moment the icon is made, while this one goes on
-// building the window and waits for Qt's own start-up. A picture read ahead is
-// handed out once and read again when asked for later: none is kept.
+// The game's icon in the window, the same in every mode and state. The window
+// system takes every size once, when the window is made.
 class TWindowIcon final : public QIconEngine {
 public:
-  TWindowIcon() {
-    for (const QFileInfo& File : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-      if (const int Side = File.baseName().section(u'x', 0, 0).toInt(); Side > 0) FFiles.insert(Side, File.filePath());
-    // Made on this thread, so that their memory comes from its heap, not from
-    // one that the reading thread would make for itself; read in place.
-    QMap<int, QImage> Pictures;
-    for (const int Side : FFiles.keys()) Pictures.insert(Side, QImage(Side, Side, kIconReadFormat));
-    try {
-      FReading = std::async(std::launch::async, [Files = FFiles, Pictures = std::move(Pictures)]() mutable {
-        for (auto Picture = Pictures.begin(); Picture != Pictures.end(); ++Picture)
-          ReadIconPicture(Files.value(Picture.key()), *Picture);
-        return std::move(Pictures);
-      });
-    } catch (const std::system_error&) {
-      // No thread: each picture is read when asked for.
-    }
-  }
-  TWindowIcon(const TWindowIcon& Other) : QIconEngine(Other), FFiles(Other.FFiles) {}
-
   QIconEngine* clone() const override { return new TWindowIcon(*this); }
 
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     QList<QSize> Sizes;
-    for (const int Side : FFiles.keys()) Sizes << QSize(Side, Side);
+    for (const int Side : kWindowIconSides) Sizes << QSize(Side, Side);
     return Sizes;
   }
 
@@ -148,16 +116,12 @@ public:
   }
 
   QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
-    const int Side = SideFor(Size);
-    if (Side == 0) return {};
-    if (FReading.valid()) FAhead = FReading.get();
-    QImage Picture = FAhead.take(Side);
-    if (Picture.isNull()) ReadIconPicture(FFiles.value(Side), Picture);
+    const QImage Picture = IconPicture(SideFor(Size));
     const QSize Actual = actualSize(Size, Mode, State);
     if (!Picture.isNull() && Picture.size() != Actual)
-      Picture = Picture.scaled(Actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Kept in its format: the window system takes it as it is, without a copy.
-    return QPixmap::fromImage(std::move(Picture), Qt::NoFormatConversion);
+      return QPixmap::fromImage(Picture.scaled(Actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                Qt::NoFormatConversion);
+    return QPixmap::fromImage(Picture, Qt::NoFormatConversion);
   }
 
   void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
@@ -165,15 +129,12 @@ public:
   }
 
 private:
-  int SideFor(const QSize& Size) const {
-    if (FFiles.isEmpty()) return 0;
-    const auto Found = FFiles.lowerBound(std::max(Size.width(), Size.height()));
-    return Found != FFiles.end() ? Found.key() : FFiles.lastKey();
+  static int SideFor(const QSize& Size) {
+    const int Wanted = std::max(Size.width(), Size.height());
+    for (const int Side : kWindowIconSides)
+      if (Side >= Wanted) return Side;
+    return std::end(kWindowIconSides)[-1];
   }
-
-  QMap<int, QString> FFiles;  // by side
-  std::future<QMap<int, QImage>> FReading;
-  QMap<int, QImage> FAhead;  // read ahead, not yet handed out
 };
 
 QIcon WindowIcon() { return QIcon(new TWindowIcon); }

@@ -6,7 +6,8 @@
 // manager). With --quick-example it waits instead for the QML example's
 // window of 560 x 620 to show its black well in the middle of its left part.
 //   first_frame [--corner] [--quick-example] SETTLE_MS PROGRAM [ARGS...]
-// Prints "first_frame_ms=T peak_kb=K" and stops the program.
+// Prints "first_frame_ms=T peak_kb=K faults=F", F being the program's page
+// faults (minor and major) up to its first frame, and stops the program.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -80,6 +82,22 @@ long PeakKilobytes(pid_t Pid) {
   return -1;
 }
 
+// The process's minor and major page faults so far (fields 10 and 12 of its
+// stat line, counted after the name in parentheses).
+long PageFaults(pid_t Pid) {
+  std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+  std::string Line;
+  std::getline(Stat, Line);
+  const auto NameEnd = Line.rfind(')');
+  if (NameEnd == std::string::npos) return -1;
+  std::istringstream Fields(Line.substr(NameEnd + 2));
+  std::string Field;
+  long Faults = 0;
+  for (int Index = 3; Index <= 12 && Fields >> Field; ++Index)
+    if (Index == 10 || Index == 12) Faults += std::strtol(Field.c_str(), nullptr, 10);
+  return Faults;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -126,11 +144,12 @@ int main(int argc, char* argv[]) {
     std::this_thread::sleep_for(kPollInterval);
   }
   Shown = std::chrono::steady_clock::now();
+  const long Faults = PageFaults(Pid);
   std::this_thread::sleep_for(Settle);
   const long Peak = PeakKilobytes(Pid);
   kill(Pid, SIGTERM);
   waitpid(Pid, nullptr, 0);
-  std::printf("first_frame_ms=%.1f peak_kb=%ld\n",
-              std::chrono::duration<double, std::milli>(Shown - Start).count(), Peak);
+  std::printf("first_frame_ms=%.1f peak_kb=%ld faults=%ld\n",
+              std::chrono::duration<double, std::milli>(Shown - Start).count(), Peak, Faults);
   return 0;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Measures the game against a bare Qt window of the same size with the same
 # two status texts (bare_window), all in one run under a private X server:
-#   - time from start to the first frame on the screen, and peak memory
-#     (medians of RUNS alternating starts of each program);
+#   - time from start to the first frame on the screen, peak memory and page
+#     faults up to the first frame (medians of RUNS alternating starts of each
+#     program, 21 unless given);
+#   - instructions from the start until a second after the window shows
+#     (callgrind; both programs idle by then, but for their timers);
 #   - wake-ups and CPU time of the game while paused;
 #   - instructions per timer tick, counted by callgrind: the game's drop tick
 #     (a plain fall and one that lands a piece) against the bare window's
@@ -22,7 +25,7 @@ if [[ ${1:-} == --short ]]; then
   shift
 fi
 build=$(cd "$1" && pwd)
-runs=${2:-9}
+runs=${2:-21}
 plumo=$build/app/plumo
 bare=$build/bench/bare_window
 first_frame=$build/bench/first_frame
@@ -56,6 +59,8 @@ export XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# "met" when the ratio of the first two is at most the third.
+verdict() { awk -v a="$1" -v b="$2" -v goal="$3" 'BEGIN { print (sprintf("%.2f", a / b) + 0 <= goal ? "met" : "NOT MET") }'; }
 
 wait_window() {
   local name=$1
@@ -64,8 +69,12 @@ wait_window() {
 
 # --- start-up time and peak memory --------------------------------------
 echo "Start-up and memory: $runs alternating runs of each program..."
+# Each program first in every other run, so that neither always starts while
+# the X server is still tidying up after the other.
 for ((run = 0; run < runs; run++)); do
-  for name in plumo bare; do
+  order=(plumo bare)
+  ((run % 2 == 0)) || order=(bare plumo)
+  for name in "${order[@]}"; do
     program=$plumo
     [[ $name == bare ]] && program=$bare
     "$first_frame" "$settle_ms" "$program" >>"$work/$name.startup"
@@ -74,6 +83,7 @@ done
 for name in plumo bare; do
   sed -n 's/.*first_frame_ms=\([0-9.]*\).*/\1/p' "$work/$name.startup" | median >"$work/$name.ms"
   sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' "$work/$name.startup" | median >"$work/$name.kb"
+  sed -n 's/.*faults=\([0-9]*\).*/\1/p' "$work/$name.startup" | median >"$work/$name.faults"
 done
 
 # --- the paused game ----------------------------------------------------
@@ -153,6 +163,27 @@ $short || count_started
 start_counted idle "$bare" --idle
 count_started
 
+# Each program counted from its start: its counts are dumped once its window
+# shows and a second has passed; both at once (the counts do not depend on
+# what else runs).
+echo "Instructions to the first frame: callgrind..."
+start_pids=()
+for name in plumo bare; do
+  program=$plumo
+  [[ $name == bare ]] && program=$bare
+  valgrind --tool=callgrind --callgrind-out-file="$work/$name-start.out" "$program" >"$work/$name-start.log" 2>&1 &
+  start_pids+=("$!")
+  counted_pids+=("$!")
+done
+for pid in "${start_pids[@]}"; do
+  timeout "$start_timeout" xdotool search --sync --onlyvisible --pid "$pid" >/dev/null || fail "no window from process $pid"
+done
+sleep 1
+for pid in "${start_pids[@]}"; do callgrind_control -d "$pid" >/dev/null 2>&1; done
+stop_counted
+plumo_start=$(total_instructions "$work/plumo-start.out.1")
+bare_start=$(total_instructions "$work/bare-start.out.1")
+
 per_tick() {
   local name=$1 function=$2 ticks
   ticks=$(calls_to "$function" "$work/$name.cg")
@@ -165,11 +196,14 @@ read -r idle_tick idle_ticks < <(per_tick idle 'BareWindowTick(QLabel*, int&, bo
 
 plumo_ms=$(cat "$work/plumo.ms") bare_ms=$(cat "$work/bare.ms")
 plumo_kb=$(cat "$work/plumo.kb") bare_kb=$(cat "$work/bare.kb")
+plumo_faults=$(cat "$work/plumo.faults") bare_faults=$(cat "$work/bare.faults")
 cat <<REPORT
 
                           game        bare window   ratio   target
-start to first frame      ${plumo_ms} ms    ${bare_ms} ms      $(ratio "$plumo_ms" "$bare_ms")    <= 1.05
-peak memory               ${plumo_kb} kB    ${bare_kb} kB     $(ratio "$plumo_kb" "$bare_kb")    <= 1.05
+start to first frame      ${plumo_ms} ms    ${bare_ms} ms      $(ratio "$plumo_ms" "$bare_ms")    <= 1.05 $(verdict "$plumo_ms" "$bare_ms" 1.05)
+peak memory               ${plumo_kb} kB    ${bare_kb} kB     $(ratio "$plumo_kb" "$bare_kb")    <= 1.05 $(verdict "$plumo_kb" "$bare_kb" 1.05)
+page faults to 1st frame  ${plumo_faults}       ${bare_faults}         $(ratio "$plumo_faults" "$bare_faults")
+instructions to 1st frame ${plumo_start}   ${bare_start}     $(ratio "$plumo_start" "$bare_start")
 paused ${paused_seconds} s: ${paused_switches} context switches, ${paused_cpu} clock ticks of CPU (target: 0 and 0)
 instructions per tick:
   drop tick (fall)        ${plumo_tick}  (${plumo_ticks} ticks)

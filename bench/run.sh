@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # `make bench`: the board's benchmarks from the Release build, callgrind
 # instruction counts per operation against the speed targets (the widget and
-# the Qt Quick item), the whole program against a bare window, the QML
-# example against a rectangle in the board's place, and what the board costs
-# a host.
+# the Qt Quick item), the whole program against a bare window, the time from
+# a key to the screen, the QML example against a rectangle in the board's
+# place, and what the board costs a host.
 #   bench/run.sh [--short] [BUILD_DIR]
 # BUILD_DIR (default build-release) holds the benchmarks' programs: a build
 # with PLUMO_BUILD_BENCHMARKS=ON, or with tests, which build them too.
@@ -171,6 +171,10 @@ measure() {
   "$root/bench/measure_program.sh" "${short_option[@]}" "$build"
 
   echo
+  echo "== Key to screen"
+  "$root/bench/measure_keys.sh" "${short_option[@]}" "$build"
+
+  echo
   echo "== The QML example"
   "$root/bench/measure_quick.sh" "${short_option[@]}" "$build"
 
@@ -209,10 +213,19 @@ expect "^repaint +software, this thread +[0-9]+ +[0-9]+ +$number  $"
 expect "^bare frame +OpenGL, render thread +[0-9]+$"
 expect "^start to first frame +$number ms +$number ms +$number "
 expect "^peak memory +[0-9]+ kB +[0-9]+ kB +$number "
+expect "^page faults to 1st frame +[0-9]+ +[0-9]+ +$number$"
+expect "^instructions to 1st frame +[0-9]+ +[0-9]+ +$number$"
 expect "^paused [0-9]+ s: [0-9]+ context switches, [0-9]+ clock ticks"
 expect "^  drop tick \(fall\) +[0-9]+ +\([0-9]+ ticks\)"
 expect "^  bare tick, text update +[0-9]+ +\([0-9]+ ticks\) +fall/bare: $number"
 expect "^  bare tick, no work +[0-9]+ +\([0-9]+ ticks\) +fall/idle: $number"
+while read -r name reference; do
+  if [[ $reference == - ]]; then
+    expect "^$name +[0-9]+ +[0-9]+( +$number ms){4}$"
+  else
+    expect "^$name +[0-9]+ +[0-9]+( +$number ms){4} +$reference( +$number){3}  <= $number (met|NOT MET)$"
+  fi
+done < <("$root/bench/measure_keys.sh" --names)
 for renderer in opengl software; do
   expect "^quick start to first frame \($renderer\) +$number ms +$number ms +$number "
   expect "^quick peak memory \($renderer\) +[0-9]+ kB +[0-9]+ kB +$number "

@@ -9,6 +9,57 @@
 
 namespace plumo {
 
+namespace {
+
+qint64 Area(const QRect& Rect) { return qint64{Rect.width()} * Rect.height(); }
+
+// The bounding rectangle of two that are not empty; inline, unlike QRect's.
+QRect Join(const QRect& A, const QRect& B) {
+  return QRect(QPoint(std::min(A.left(), B.left()), std::min(A.top(), B.top())),
+               QPoint(std::max(A.right(), B.right()), std::max(A.bottom(), B.bottom())));
+}
+
+// Two areas are shown as one rectangle when it is at most twice as large as
+// both together: Qt copies one rectangle faster than two, but not so much
+// faster that it should copy all the rows between a piece's old and new place.
+bool ShowTogether(const QRect& A, const QRect& B) { return Area(Join(A, B)) <= 2 * (Area(A) + Area(B)); }
+
+// Adds Rect to at most two areas, joining what ShowTogether() allows; with
+// two areas far apart from it and from each other, it joins the one that
+// grows least. Called for every fill: the usual case, one area near it,
+// comes first.
+void AddArea(std::array<QRect, 2>& Areas, const QRect& Rect) {
+  if (Rect.isEmpty()) return;
+  QRect& First = Areas[0];
+  QRect& Second = Areas[1];
+  if (First.isEmpty()) {
+    First = Rect;
+    return;
+  }
+  // A Paint's cells, inside the board filled first.
+  if (Rect.left() >= First.left() && Rect.right() <= First.right() && Rect.top() >= First.top() &&
+      Rect.bottom() <= First.bottom())
+    return;
+  if (const QRect Joined = Join(First, Rect); Area(Joined) <= 2 * (Area(First) + Area(Rect))) {
+    First = Joined;
+  } else if (Second.isEmpty()) {
+    Second = Rect;
+    return;
+  } else if (const QRect Other = Join(Second, Rect);
+             Area(Other) <= 2 * (Area(Second) + Area(Rect)) ||
+             Area(Other) - Area(Second) < Area(Joined) - Area(First)) {
+    Second = Other;
+  } else {
+    First = Joined;
+  }
+  if (!Second.isEmpty() && ShowTogether(First, Second)) {
+    First = Join(First, Second);
+    Second = QRect();
+  }
+}
+
+}  // namespace
+
 TCanvas::TCanvas(TShow Show) : FShow(std::move(Show)) {}
 
 void TCanvas::SetBrushColor(TColor Value) { FBrushColor = Value; }
@@ -28,7 +79,7 @@ bool TCanvas::Resize(QSize Size, qreal DevicePixelRatio) {
   // failed allocation with a null image.
   FImage = QImage();
   FImage = QImage(Device, QImage::Format_RGB32);
-  FDirty = QRect();
+  FDirty = {};
   if (FImage.isNull()) return true;
   FImage.setDevicePixelRatio(DevicePixelRatio);
   FImage.fill(Qt::black);
@@ -59,7 +110,7 @@ void TCanvas::FillDevice(const QRect& Logical, QRgb Rgb) {
   for (int Y = Device.top() + 1; Y <= Device.bottom(); ++Y)
     std::memcpy(reinterpret_cast<QRgb*>(Bits + Y * Stride) + Device.left(), First, RowBytes);
   FPixelCount += static_cast<std::uint64_t>(Device.width()) * static_cast<std::uint64_t>(Device.height());
-  FDirty |= Logical;
+  AddArea(FDirty, Logical);
 }
 
 void TCanvas::FillRect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
@@ -89,8 +140,8 @@ void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
     QPainter Painter(&FImage);
     Painter.setPen(QPen(QColor::fromRgb(Rgb), FPenWidth));
     Painter.drawLine(FPenX, FPenY, X, Y);
-    FDirty |= QRect(QPoint(std::min(FPenX, X), std::min(FPenY, Y)), QPoint(std::max(FPenX, X), std::max(FPenY, Y)))
-                  .adjusted(-FPenWidth, -FPenWidth, FPenWidth, FPenWidth);
+    AddArea(FDirty, QRect(QPoint(std::min(FPenX, X), std::min(FPenY, Y)), QPoint(std::max(FPenX, X), std::max(FPenY, Y)))
+                        .adjusted(-FPenWidth, -FPenWidth, FPenWidth, FPenWidth));
   }
   FPenX = X;
   FPenY = Y;
@@ -101,12 +152,18 @@ void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) { SetPixels
 void TCanvas::SetPixels(const QRect& Area, TColor Color) { FillDevice(Area, ColorToRgb(Color) | 0xFF000000u); }
 
 void TCanvas::Flush() {
-  if (FHoldFlush > 0 || FDirty.isEmpty()) return;
-  // One rectangle for all that is not on screen yet: Qt copies a rectangle
-  // much faster than a region made of several.
-  FPending |= FDirty;
-  if (FShow) FShow(FPending);
-  FDirty = QRect();
+  if (FHoldFlush > 0 || FDirty[0].isEmpty()) return;
+  // Each call asks for all that is not on screen yet in that place, so that
+  // Qt's area to show stays one rectangle there: Qt copies a rectangle much
+  // faster than a region made of several.
+  if (FPending[0].isEmpty())
+    FPending = FDirty;
+  else
+    for (const QRect& Area : FDirty) AddArea(FPending, Area);
+  FDirty = {};
+  if (FShow)
+    for (const QRect& Area : FPending)
+      if (!Area.isEmpty()) FShow(Area);
 }
 
 }  // namespace plumo

@@ -48,11 +48,23 @@ void TGraphicControl::paintEvent(QPaintEvent* Event) {
     Surface.DiscardDirty();
   }
   Surface.Shown();
-  const QRect Target = Event->rect();
   const qreal Ratio = Surface.Image().devicePixelRatio();
-  const QRectF Source(Target.x() * Ratio, Target.y() * Ratio, Target.width() * Ratio, Target.height() * Ratio);
   QPainter Painter(this);
-  Painter.drawImage(QRectF(Target), Surface.Image(), Source);
+  const auto Copy = [&](const QRect& Target) {
+    const QRectF Source(Target.x() * Ratio, Target.y() * Ratio, Target.width() * Ratio, Target.height() * Ratio);
+    Painter.drawImage(QRectF(Target), Surface.Image(), Source);
+  };
+  // Each rectangle of a region on its own, clipped to it: copying through a
+  // clip of several rectangles takes Qt's slow path.
+  const QRegion& Region = Event->region();
+  if (Region.rectCount() <= 1) {
+    Copy(Event->rect());
+    return;
+  }
+  for (const QRect& Target : Region) {
+    Painter.setClipRect(Target);
+    Copy(Target);
+  }
 }
 
 }  // namespace plumo

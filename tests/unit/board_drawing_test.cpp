@@ -2,7 +2,11 @@
 
 #include "BoardProbe.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,17 @@ std::uint64_t FillsDuring(TZarvoStackle& Board, F&& Operation) {
   Operation();
   return Board.Canvas().FillRectCount() - Before;
 }
+
+// The areas of the paint events that a widget gets while it lives.
+class TPainted final : public QObject {
+public:
+  explicit TPainted(QWidget& Widget) { Widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) Areas += static_cast<QPaintEvent*>(Event)->region();
+    return false;
+  }
+  QRegion Areas;
+};
 
 }  // namespace
 
@@ -197,6 +212,48 @@ TEST(Drawing, MovesRedrawOnlyThePieceCells) {
   const QImage Incremental = Board.Canvas().Image().copy();
   Board.Paint();
   EXPECT_EQ(Board.Canvas().Image(), Incremental);
+}
+
+// A drop brings to the screen where the piece was and where it is now, each
+// on its own, not the rows between, which did not change; a shift one
+// rectangle around both places. (The soak test checks that the screen then
+// shows what was drawn.)
+TEST(Drawing, MovesShowOnlyWhereThePieceWasAndIs) {
+  Probe Board;
+  Board.SetPieces({"T;clRed;3;010111000"});
+  Board.NewGame();
+  Board.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Board));
+  QCoreApplication::processEvents();
+  const auto Painted = [&Board](auto&& Operation) {
+    TPainted Recorder(Board);
+    Operation();
+    QCoreApplication::processEvents();
+    return Recorder.Areas;
+  };
+  const auto Cell = [](int X, int Y) { return QPoint((X - 1) * B + B / 2, (Y - 1) * B + B / 2); };
+
+  // The T: its top at column X + 1, row Y, its bar on row Y + 1, columns X to
+  // X + 2.
+  Board.FPieceY = 2;
+  Board.Paint();
+  QCoreApplication::processEvents();
+  const int X = Board.FPieceX;
+  const QRegion Dropped = Painted([&] { Board.Drop(); });
+  EXPECT_EQ(Dropped.rectCount(), 2);
+  EXPECT_TRUE(Dropped.contains(Cell(X + 1, 2)));   // its top, where it was
+  EXPECT_TRUE(Dropped.contains(Cell(X + 1, 20)));  // its bar on the floor
+  EXPECT_FALSE(Dropped.contains(Cell(X + 1, 10)));
+
+  Board.NewGame();
+  Board.FPieceY = 5;
+  Board.Paint();
+  QCoreApplication::processEvents();
+  const int Before = Board.FPieceX;
+  const QRegion Shifted = Painted([&] { Board.MoveLeft(); });
+  EXPECT_EQ(Shifted.rectCount(), 1);
+  EXPECT_TRUE(Shifted.contains(Cell(Before - 1, 6)));  // its bar's left end now
+  EXPECT_TRUE(Shifted.contains(Cell(Before + 2, 6)));  // its bar's right end before
 }
 
 TEST(Drawing, PiecePartAboveTheTopIsNotDrawn) {

@@ -174,28 +174,36 @@ protected:
   std::unique_ptr<TfrmStackle> Form;
 };
 
-// Every size, each its own picture, also when asked for again (then read
-// anew); read without Qt's image plugins, whose loading would cost the start.
-TEST_F(Window, WindowIconHasEverySize) {
+// The window offers the sizes up to 64 pixels, each exactly the installed
+// PNG picture of its size, also when asked for again; the desktop takes the
+// larger ones from the icon theme. A larger request gets the largest picture,
+// never enlarged; a size between two is the next larger picture shrunk. The
+// window's pictures need no image plugin, whose loading would cost the start.
+TEST_F(Window, WindowIconOffersTheSizesUpTo64) {
   const QIcon Icon = Form->windowIcon();
   QList<int> Sizes;
   for (const QSize& Size : Icon.availableSizes()) Sizes << Size.width();
   std::sort(Sizes.begin(), Sizes.end());
-  EXPECT_EQ(Sizes, QList<int>({16, 24, 32, 48, 64, 128, 256}));
+  ASSERT_EQ(Sizes, QList<int>({16, 24, 32, 48, 64}));
 
   QList<QImage> Shown;
   for (int Round = 0; Round < 2; ++Round)
     for (const int Side : Sizes) Shown << Icon.pixmap(Side, Side).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage Larger = Icon.pixmap(256, 256).toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(Icon.pixmap(40, 40).size(), QSize(40, 40));
   QFile Maps(QStringLiteral("/proc/self/maps"));
   ASSERT_TRUE(Maps.open(QIODevice::ReadOnly));
   EXPECT_FALSE(Maps.readAll().contains("/imageformats/")) << "an image plugin was loaded";
 
+  const auto File = [](int Side) {
+    return QImage(QStringLiteral(PLUMO_ICON_DIR "/%1x%1.png").arg(Side)).convertToFormat(QImage::Format_RGB32);
+  };
   for (qsizetype Index = 0; Index < Shown.size(); ++Index) {
     const int Side = Sizes[Index % Sizes.size()];
-    const QImage File = QImage(QStringLiteral(":/icons/%1x%1.png").arg(Side)).convertToFormat(QImage::Format_RGB32);
-    EXPECT_FALSE(File.isNull());
-    EXPECT_EQ(Shown[Index], File) << Side << " x " << Side;
+    ASSERT_FALSE(File(Side).isNull()) << Side;
+    EXPECT_EQ(Shown[Index], File(Side)) << Side << " x " << Side;
   }
+  EXPECT_EQ(Larger, File(64));
 }
 
 TEST_F(Window, EndProgramLeavesThePause) {

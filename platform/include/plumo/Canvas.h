@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -51,16 +52,18 @@ public:
   /// Sets every logical pixel of Area to Color, as SetPixel() does one.
   void SetPixels(const QRect& Area, TColor Color);
 
-  /// Shows on screen what was drawn since the last flush.
+  /// Shows on screen what was drawn since the last flush: Show is called with
+  /// one area or, when what was drawn lies in two places far apart (where a
+  /// piece dropped from and where it landed), with each of the two.
   void Flush();
   /// While held, Flush() does nothing: the holder shows everything at its end.
   /// Holds nest: true takes a hold, false releases one.
   void HoldFlush(bool Value) { FHoldFlush += Value ? 1 : -1; }
   /// Forgets what was drawn since the last flush: the next Flush() shows
   /// nothing of it.
-  void DiscardDirty() { FDirty = QRect(); }
+  void DiscardDirty() { FDirty = {}; }
   /// The owner has shown what it was asked to.
-  void Shown() { FPending = QRect(); }
+  void Shown() { FPending = {}; }
 
   /// Matches the image to a logical size at a device pixel ratio; true when it
   /// had to be rebuilt (its content is then undefined until the next paint).
@@ -92,8 +95,10 @@ private:
   QSize FLogicalSize;
   QSize FDeviceSize;
   qreal FRatio = 0;
-  QRect FDirty;
-  QRect FPending;
+  // What was drawn and not flushed, and what was flushed and not shown: at
+  // most two areas each, an empty one unused.
+  std::array<QRect, 2> FDirty;
+  std::array<QRect, 2> FPending;
   int FHoldFlush = 0;
   TColor FBrushColor = clWhite;
   TColor FPenColor = clBlack;

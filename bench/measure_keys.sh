@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The time from a key press to the screen: every target below runs at once
+# under a private X server, side by side, and key_latency presses keys in
+# each in turn (a block of presses at a time, PRESSES measured in each) and
+# takes the time from each press to the first change of the window's pixels.
+# It prints the median, the 95th and 99th percentile of each target and
+# their ratios to the target's reference; the goal is a 99th percentile at
+# most 1.10 times the reference's.
+#   measure_keys.sh [--short] BUILD_DIR [PRESSES]
+#   measure_keys.sh --names     the targets' names and references, a line each
+# --short: one block of presses each; it checks that everything runs, its
+# figures mean little.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib/harness.sh"
+
+readonly goal=1.10
+readonly wayland_size=(386 555)   # the compositor's output: the game window's size
+readonly start_timeout=60         # seconds for a window to appear
+
+names=false short=false block=6
+if [[ ${1:-} == --names ]]; then
+  names=true build=BUILD_DIR
+else
+  if [[ ${1:-} == --short ]]; then
+    short=true
+    shift
+  fi
+  build=$(cd "$1" && pwd)
+fi
+presses=${2:-300}
+$short && presses=$block
+
+# One target a line: its name; the name of the target it is compared with
+# ("-" for none); how it is shown: x11 (a window of the X server) or wayland
+# (a client of a compositor of its own, whose output of the window's size is
+# a window of the X server); the key pressed unmeasured at the start of each
+# block, whose change shows that the window takes keys ("-" for none); the
+# keys pressed in turn (X key names; one in parentheses is pressed
+# unmeasured); the command, from BUILD_DIR. The game starts a new game (n)
+# before each block, so that its well never fills; a drop is followed by End,
+# which lands the piece and brings the next one.
+targets=(
+  "key-window          -                   x11      space  Left,Right  $build/bench/key_window"
+  "game-shift          key-window          x11      n      Left,Right  $build/app/plumo"
+  "game-drop           key-window          x11      n      Down,(End)  $build/app/plumo"
+  "wayland-key-window  -                   wayland  space  Left,Right  $build/bench/key_window"
+  "wayland-game-shift  wayland-key-window  wayland  n      Left,Right  $build/app/plumo"
+  "wayland-game-drop   wayland-key-window  wayland  n      Down,(End)  $build/app/plumo"
+)
+
+if $names; then
+  for line in "${targets[@]}"; do
+    read -r name reference _ <<<"$line"
+    echo "$name $reference"
+  done
+  exit 0
+fi
+
+fail() {
+  echo "measure_keys: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb weston xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+[[ -x $build/bench/key_latency ]] || fail "$build/bench/key_latency is not built (configure with -DPLUMO_BUILD_BENCHMARKS=ON)"
+
+begin_work measure-keys xvfb_pid
+# The programs and compositors started, stopped in the reverse order.
+started=()
+stop_started() {
+  local index
+  for ((index = ${#started[@]} - 1; index >= 0; index--)); do stop_pid "${started[index]}"; done
+  started=()
+}
+trap 'stop_started; end_work' EXIT
+
+# Wide enough for all windows side by side.
+start_private_xvfb "$work" 10 "$((${#targets[@]} * 400))x700x24" || fail "the X server did not start"
+mkdir -m 700 "$work/runtime"
+# No sound server, and none started on the programs' behalf.
+export XDG_RUNTIME_DIR="$work/runtime" PULSE_SERVER="unix:$work/no-sound-server"
+unset WAYLAND_DISPLAY
+
+# Starts a target's command and sets window to the id of the X window to
+# watch.
+start_target() {
+  local index=$1 how=$2
+  shift 2
+  local pid
+  case $how in
+    x11)
+      QT_QPA_PLATFORM=xcb "$@" >"$work/target-$index.log" 2>&1 &
+      pid=$!
+      started+=("$pid")
+      window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+        fail "no window from: $* (see its output: $(tail -n 3 "$work/target-$index.log"))"
+      ;;
+    wayland)
+      local socket=plumo-keys-$index log=$work/compositor-$index.log
+      weston --backend=x11-backend.so --use-pixman --width="${wayland_size[0]}" --height="${wayland_size[1]}" \
+        --shell=kiosk-shell.so --socket="$socket" --idle-time=0 --no-config --log="$log" >/dev/null 2>&1 &
+      started+=("$!")
+      retry_for "$start_timeout" test -S "$XDG_RUNTIME_DIR/$socket" || fail "the compositor did not start (see $log)"
+      # The compositor names the X window of its output in its log.
+      window=$(sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$log" | head -n 1)
+      [[ -n $window ]] || fail "the compositor's log names no X window"
+      WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@" >"$work/target-$index.log" 2>&1 &
+      started+=("$!")
+      ;;
+    *) fail "a target is shown through x11 or wayland, not $how" ;;
+  esac
+}
+
+target_arguments=()
+index=0
+for line in "${targets[@]}"; do
+  read -r name reference how start keys rest <<<"$line"
+  read -ra command <<<"$rest"
+  start_target "$index" "$how" "${command[@]}"
+  target_arguments+=("$name:$reference:$start:$keys:$window")
+  index=$((index + 1))
+done
+
+echo "Key to screen: $presses presses in each target, $block at a time, in turn..."
+# KEYS_SAMPLES=FILE keeps every time measured, a line each: target, milliseconds,
+# place in its block.
+"$build/bench/key_latency" --presses "$presses" --block "$block" --goal "$goal" --wait "$start_timeout" \
+  ${KEYS_SAMPLES:+--samples "$KEYS_SAMPLES"} "${target_arguments[@]}"
