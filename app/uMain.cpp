@@ -346,8 +346,11 @@ void TfrmStackle::PauseGame(bool Value) {
   Timer1->SetEnabled(false);
   Timer2->SetEnabled(false);
   Paused = Value;
+  // The board's own pause is what assistive technology reads and hears of.
+  Stackle1->setPaused(Value);
   // Sleeps until the next event; keys handled here may end the pause.
   while (Paused) Application.HandleMessage();
+  Stackle1->setPaused(false);
   Timer1->SetEnabled(true);
   Timer2->SetEnabled(true);
 }

@@ -424,7 +424,8 @@ bool TStackleEngine::PlaceNext(std::int32_t& Index) {
       }))
     return false;
   if (!Signal([this, Index] { NewPieceSignal(Index); })) return false;
-  StateDescriptionChanged();
+  // Without a game the description names no piece: nothing new to tell.
+  if (FRunning) StateDescriptionChanged();
   return true;
 }
 

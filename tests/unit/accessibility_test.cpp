@@ -1,8 +1,9 @@
 // What assistive technology reads of the board, in process, for both faces:
 // the accessible interface Qt hands out for the widget and for the Qt Quick
-// item (role, name, description) and what a host sets in their place. Qt
-// sends no events in process (no bridge is active there): the announcements
-// are heard through AT-SPI in accessibility_e2e.
+// item (role, name, description) and what a host sets in their place; and
+// when the engine that both faces share announces a change. Qt sends no
+// events in process (no bridge is active there): the announcements are heard
+// through AT-SPI in accessibility_e2e.
 
 #include <plumo/Board.h>
 #include <plumo/ZarvoStackle.h>
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -114,4 +116,61 @@ TYPED_TEST(Accessibility, AHostsOwnTextsStay) {
   this->B.newGame();
   EXPECT_EQ(this->Text(QAccessible::Name), "Player one");
   EXPECT_EQ(this->Text(QAccessible::Description), "The left well");
+}
+
+namespace {
+
+// Counts the engine's announcements where the widget hands them to Qt.
+struct CountingBoard : plumo::TZarvoStackle {
+  int Count = 0;
+  void StateDescriptionChanged() override {
+    ++Count;
+    TZarvoStackle::StateDescriptionChanged();
+  }
+  // How many since the last call.
+  int Heard() { return std::exchange(Count, 0); }
+};
+
+}  // namespace
+
+// Once for each change a screen reader would speak of; nothing for a move,
+// nor for a landing that changes nothing it reads.
+TEST(Announcements, OnceForEachChange) {
+  CountingBoard B;
+  B.setPieces({"Dot;clRed;1;1"});
+  B.setColumns(2);
+  B.setRows(2);
+  B.newGame();
+  EXPECT_EQ(B.Heard(), 2) << "the start and the first piece";
+  B.moveLeft();
+  B.rotate(1);
+  B.moveDown();
+  EXPECT_EQ(B.Heard(), 0) << "moves";
+  B.setPaused(true);
+  EXPECT_EQ(B.Heard(), 1) << "the pause";
+  B.setPaused(false);
+  EXPECT_EQ(B.Heard(), 1) << "the resumption";
+  // The first dot lands in the bottom row's left cell; the second fills it.
+  B.moveDown();
+  EXPECT_EQ(B.Heard(), 1) << "a new piece";
+  B.drop();
+  B.moveDown();
+  EXPECT_EQ(B.Heard(), 2) << "the row removed and a new piece";
+  // Dots pile up in the right column until one lands at the top: the end.
+  for (int Piece = 0; Piece < 10 && B.isRunning(); ++Piece) {
+    B.drop();
+    B.moveDown();
+    if (B.isRunning()) {
+      EXPECT_EQ(B.Heard(), 1) << "a new piece";
+    }
+  }
+  ASSERT_FALSE(B.isRunning());
+  EXPECT_EQ(B.Heard(), 1) << "the end";
+  // The game's ticks go on after the end, through the section-3 call.
+  B.MoveDown();
+  B.MoveDown();
+  EXPECT_EQ(B.Heard(), 0) << "landings after the end";
+  B.newGame();
+  B.stopGame();
+  EXPECT_EQ(B.Heard(), 3) << "the start, the first piece and the stop";
 }

@@ -301,6 +301,9 @@ TEST_F(Game, PauseIgnoresMovesButNotTheOtherKeys) {
   PlayWith(kDashes);
   DuringPause([this] {
     EXPECT_TRUE(Paused);
+    // The board reads as paused to assistive technology.
+    EXPECT_TRUE(Form->Stackle1->isPaused());
+    EXPECT_TRUE(Form->Stackle1->stateDescription().startsWith("Paused. "));
     EXPECT_FALSE(Form->Timer1->Enabled());
     EXPECT_FALSE(Form->Timer2->Enabled());
     const QImage Before = Form->Stackle1->Canvas().Image();
@@ -317,6 +320,7 @@ TEST_F(Game, PauseIgnoresMovesButNotTheOtherKeys) {
   });
   EXPECT_TRUE(Form->Timer1->Enabled());
   EXPECT_TRUE(Form->Timer2->Enabled());
+  EXPECT_FALSE(Form->Stackle1->isPaused());
   EXPECT_EQ(FilledCells(), QRect(12, 1, 3, 1));
   Press(vkLeft);
   EXPECT_EQ(FilledCells(), QRect(11, 1, 3, 1));
