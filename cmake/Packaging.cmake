@@ -151,8 +151,9 @@ sound server's client libraries.")
   set(CPACK_DEBIAN_QML_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_QML_PACKAGE_SECTION libs)
   # `import Plumo` imports QtQuick too; Debian's Qt installs each QML module
-  # as a package of its own.
-  set(CPACK_DEBIAN_QML_PACKAGE_DEPENDS qml6-module-qtquick)
+  # as a package of its own. The item reaches Qt Quick's private accessibility
+  # classes, which hold only for the Qt release it was built with.
+  set(CPACK_DEBIAN_QML_PACKAGE_DEPENDS "qml6-module-qtquick, qt6-declarative-abi (= ${Qt6_VERSION})")
   set(CPACK_DEBIAN_QML_DESCRIPTION "QML module of the Plumo game's board for Qt Quick
 The falling-block board of the Plumo game as the QML type Board of the
 module Plumo: import Plumo, then Board { rows: 20; columns: 10 }. Pieces
