@@ -261,12 +261,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static int Argc = 1;
   static char Name[] = "board_fuzz";
   static char* Argv[] = {Name, nullptr};
-  static QApplication App(Argc, Argv);
-  static TTarget Instance;
-  Instance.Shared = std::make_unique<Board>();
-  Instance.Defaults = Instance.Shared->Defaults();
-  Instance.Replay = qEnvironmentVariableIntValue("BOARD_FUZZ_REPLAY") == 1;
-  Target = &Instance;
+  // Neither the application nor the board is ever destroyed: libFuzzer ends
+  // with exit(), and a QApplication destroyed among the static objects
+  // outlives Qt's own global state, which exit() has already torn down.
+  [[maybe_unused]] static auto* App = new QApplication(Argc, Argv);
+  Target = new TTarget;
+  Target->Shared = std::make_unique<Board>();
+  Target->Defaults = Target->Shared->Defaults();
+  Target->Replay = qEnvironmentVariableIntValue("BOARD_FUZZ_REPLAY") == 1;
   return 0;
 }
 
