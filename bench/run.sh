@@ -106,6 +106,27 @@ count_on_x() {
   done
 }
 
+# Each face at its largest size, at pixel ratios 1 and 2 (the short run: 1):
+# start to the first frame and peak memory, the Qt Quick item against the
+# widget. "window" is an empty Qt Quick window of that size.
+large_board() {
+  local ratios=(1 2) ratio face line
+  local -A ms kb
+  $short && ratios=(1)
+  printf "%-6s %-12s %14s %14s %7s\n" ratio face "first frame" "peak memory" errors
+  for ratio in "${ratios[@]}"; do
+    for face in window widget quick; do
+      line=$(QT_SCALE_FACTOR=$ratio XDG_RUNTIME_DIR=$work "${offscreen[@]}" "$bin/large_board" "$face") || return 1
+      ms[$face]=$(sed -n 's/.*first_frame_ms=\([0-9.]*\).*/\1/p' <<<"$line")
+      kb[$face]=$(sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' <<<"$line")
+      printf "%-6s %-12s %11s ms %11s kB %7s\n" "$ratio" "$face" "${ms[$face]}" "${kb[$face]}" \
+        "$(sed -n 's/.*errors=\([0-9]*\).*/\1/p' <<<"$line")"
+    done
+    printf "%-6s %-12s %12s x %12s x   %s\n" "$ratio" "quick/widget" "$(ratio "${ms[quick]}" "${ms[widget]}")" \
+      "$(ratio "${kb[quick]}" "${kb[widget]}")" "$([[ $ratio == 1 ]] && echo "<= 1.5")"
+  done
+}
+
 count() { cat "$work/$1.count"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -179,6 +200,9 @@ measure() {
   "$root/bench/measure_quick.sh" "${short_option[@]}" "$build"
 
   echo
+  echo "== The board at its largest size (30 x 50 cells of 255 pixels), offscreen"
+  large_board
+  echo
   echo "== The board in a host"
   local host_runs=${RUNS:-5}
   $short && host_runs=1
@@ -230,6 +254,8 @@ for renderer in opengl software; do
   expect "^quick start to first frame \($renderer\) +$number ms +$number ms +$number "
   expect "^quick peak memory \($renderer\) +[0-9]+ kB +[0-9]+ kB +$number "
 done
+for face in window widget quick; do expect "^1 +$face +$number ms +[0-9]+ kB +0$"; done
+expect "^1 +quick/widget +$number x +$number x   <= 1.5$"
 for host in bare_host board_host board_sound_host; do expect "^$host +[0-9]+ B +-?[0-9]+ B$"; done
 expect "^example: configure and build against the installed package, median of 1: $number s$"
 ((missing == 0)) || exit 1
