@@ -116,6 +116,23 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" PULSE_SERVER="unix:$work/no-sound-server"
 unset WAYLAND_DISPLAY
 
+# The visible window of the process, once the same one has stayed for a
+# moment: Qt Quick's window has now and then been made anew as it started,
+# the first one gone before it could be watched.
+find_window() {
+  local pid=$1 found="" again tries
+  for ((tries = 0; tries < 10; tries++)); do
+    found=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || found=""
+    sleep 0.3
+    again=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || again=""
+    if [[ -n $found && $found == "$again" ]] && xdotool getwindowgeometry "$found" >/dev/null 2>&1; then
+      echo "$found"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Starts a target's command and sets window to the id of the X window to
 # watch.
 start_target() {
@@ -127,8 +144,7 @@ start_target() {
       QT_QPA_PLATFORM=xcb "$@" >"$work/target-$index.log" 2>&1 &
       pid=$!
       started+=("$pid")
-      window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
-        fail "no window from: $* (see its output: $(tail -n 3 "$work/target-$index.log"))"
+      window=$(find_window "$pid") || fail "no window from: $* (see its output: $(tail -n 3 "$work/target-$index.log"))"
       ;;
     wayland)
       local socket=plumo-keys-$index log=$work/compositor-$index.log
