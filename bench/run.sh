@@ -95,7 +95,8 @@ count_operations() {
 # render thread: callgrind counts what the operation runs on this thread
 # (counting is toggled per thread). All in one process, each operation's
 # counts dumped on their own, into $work/x-NAME.count.
-x_operations=(widget-shift widget-tick quick-bare quick-shift quick-tick)
+x_operations=(widget-shift widget-tick quick-bare quick-shift quick-tick
+  qml-board-shift qml-board-tick qml-grid-shift qml-grid-tick)
 count_on_x() {
   local runs=20 dump name
   $short && runs=1
@@ -175,11 +176,16 @@ measure() {
   echo "== The board in Qt Quick against a well in plain QML (a Grid of a Rectangle per cell)"
   local board grid
   printf "%-15s %-24s %10s %10s %7s  %s\n" operation "Qt Quick renderer" board grid ratio goal
-  for row in "shift shift" "drop-tick tick"; do
-    read -r name operation <<<"$row"
-    board=$(count "qml-board-$operation") grid=$(count "qml-grid-$operation")
-    printf "%-15s %-24s %10d %10d %7s  %s\n" "board ${name/-/ }" "software, this thread" "$board" "$grid" \
-      "$(ratio "$board" "$grid")" "$(awk -v b="$board" -v g="$grid" 'BEGIN { print "<= 0.50", (b <= 0.5 * g ? "met" : "NOT MET") }')"
+  local prefix renderer
+  for row in "software, this thread|" "OpenGL, render thread|x-"; do
+    renderer=${row%|*} prefix=${row#*|}
+    for operation in shift tick; do
+      board=$(count "${prefix}qml-board-$operation") grid=$(count "${prefix}qml-grid-$operation")
+      name=shift
+      [[ $operation == tick ]] && name="drop tick"
+      printf "%-15s %-24s %10d %10d %7s  %s\n" "board $name" "$renderer" "$board" "$grid" "$(ratio "$board" "$grid")" \
+        "$(awk -v b="$board" -v g="$grid" 'BEGIN { print "<= 0.50", (b <= 0.5 * g ? "met" : "NOT MET") }')"
+    done
   done
   "$root/bench/measure_quick.sh" "${short_option[@]}" --grid "$build"
 
@@ -248,7 +254,9 @@ for renderer in opengl software; do
   expect "^quick peak memory \($renderer\) +[0-9]+ kB +[0-9]+ kB +$number "
 done
 for row in shift "drop tick"; do
-  expect "^board $row +software, this thread +[0-9]+ +[0-9]+ +$number  <= 0.50 (met|NOT MET)$"
+  for renderer in "software, this thread" "OpenGL, render thread"; do
+    expect "^board $row +$renderer +[0-9]+ +[0-9]+ +$number  <= 0.50 (met|NOT MET)$"
+  done
 done
 for renderer in opengl software; do
   expect "^board start to first frame \($renderer\) +$number ms +$number ms +$number   <= 1.00 (met|NOT MET)$"
