@@ -16,6 +16,8 @@
 #include "QuickScene.h"
 
 #include <QApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSGRectangleNode>
 #include <QSGRendererInterface>
 
@@ -52,6 +54,7 @@ int Runs = 0;
 std::unique_ptr<TZarvoStackle> Widget;
 std::unique_ptr<QuickScene> Scene;
 std::unique_ptr<QQuickItem> Item;
+std::unique_ptr<QQmlEngine> Qml;
 
 BenchBoard& MakeBoard(int Columns, int Rows, std::int32_t Y) {
   Board = std::make_unique<BenchBoard>(Columns, Rows, kTKind, Columns / 2 - 1, Y);
@@ -160,6 +163,25 @@ Face QuickFace(QuickWay Way) {
     }
   }
   Item->setSize(QSizeF(kWindowColumns * 16 + 1, kWindowRows * 16 + 1));
+  Scene->Show(*Item);
+  return F;
+}
+
+// A well made in QML from a file of bench/quick_grid, driven through its
+// calls as QML would call them: the board (BoardWell.qml) or the plain-QML
+// grid of rectangles (GridWell.qml).
+Face QmlFace(const char* File) {
+  Scene = std::make_unique<QuickScene>();
+  Qml = std::make_unique<QQmlEngine>();
+  QQmlComponent Component(Qml.get(), QUrl::fromLocalFile(QString::fromUtf8(PLUMO_BENCH_QML_DIR "/") + QLatin1String(File)));
+  auto* Made = qobject_cast<QQuickItem*>(Component.create());
+  if (Made == nullptr) {
+    std::fprintf(stderr, "board_ops: %s: %s\n", File, qPrintable(Component.errorString()));
+    std::exit(1);
+  }
+  Item.reset(Made);
+  const auto Call = [Made](const char* Name) { return [Made, Name] { QMetaObject::invokeMethod(Made, Name); }; };
+  Face F{Call("newGame"), Call("moveDown"), Call("moveLeft"), Call("moveRight"), nullptr, [] { Scene->Frame(); }};
   Scene->Show(*Item);
   return F;
 }
@@ -305,6 +327,10 @@ const std::map<std::string, std::function<Setup()>> kOperations = {
     {"quick-tick", [] { return TickOn(QuickFace(QuickWay::Tiles)); }},
     {"quick-repaint", [] { return RepaintOn(QuickFace(QuickWay::Tiles)); }},
     {"quick-resize", QuickResize},
+    {"qml-board-shift", [] { return ShiftOn(QmlFace("BoardWell.qml")); }},
+    {"qml-board-tick", [] { return TickOn(QmlFace("BoardWell.qml")); }},
+    {"qml-grid-shift", [] { return ShiftOn(QmlFace("GridWell.qml")); }},
+    {"qml-grid-tick", [] { return TickOn(QmlFace("GridWell.qml")); }},
     {"quick-whole-shift", [] { return ShiftOn(QuickFace(QuickWay::WholeTexture)); }},
     {"quick-whole-tick", [] { return TickOn(QuickFace(QuickWay::WholeTexture)); }},
     {"quick-painted-shift", [] { return ShiftOn(QuickFace(QuickWay::Painted)); }},
@@ -328,6 +354,7 @@ void Release() {
   Bare.reset();
   Widget.reset();
   Item.reset();
+  Qml.reset();
   Scene.reset();
 }
 

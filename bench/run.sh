@@ -3,7 +3,8 @@
 # instruction counts per operation against the speed targets (the widget and
 # the Qt Quick item), the whole program against a bare window, the time from
 # a key to the screen, the QML example against a rectangle in the board's
-# place, and what the board costs a host.
+# place, the board against a well in plain QML, and what the board costs a
+# host.
 #   bench/run.sh [--short] [BUILD_DIR]
 # BUILD_DIR (default build-release) holds the benchmarks' programs: a build
 # with PLUMO_BUILD_BENCHMARKS=ON, or with tests, which build them too.
@@ -55,6 +56,10 @@ operations=(
   "quick-whole-tick 100 - one whole-image texture per frame"
   "quick-painted-shift 100 - a painted item"
   "quick-painted-tick 100 - a painted item"
+  "qml-board-shift 100 - the board made in QML, called as QML calls it, frame drawn"
+  "qml-board-tick 100 - the board made in QML, called as QML calls it, frame drawn"
+  "qml-grid-shift 100 - a Grid of Rectangles in plain QML, frame drawn"
+  "qml-grid-tick 100 - a Grid of Rectangles in plain QML, frame drawn"
 )
 
 callgrind=(valgrind --tool=callgrind --collect-atstart=no --toggle-collect=Measure)
@@ -90,7 +95,8 @@ count_operations() {
 # render thread: callgrind counts what the operation runs on this thread
 # (counting is toggled per thread). All in one process, each operation's
 # counts dumped on their own, into $work/x-NAME.count.
-x_operations=(widget-shift widget-tick quick-bare quick-shift quick-tick)
+x_operations=(widget-shift widget-tick quick-bare quick-shift quick-tick
+  qml-board-shift qml-board-tick qml-grid-shift qml-grid-tick)
 count_on_x() {
   local runs=20 dump name
   $short && runs=1
@@ -188,6 +194,23 @@ measure() {
   printf "%-10s %-24s %10s %10d\n" "bare frame" "OpenGL, render thread" "" "$(count x-quick-bare)"
 
   echo
+  echo "== The board in Qt Quick against a well in plain QML (a Grid of a Rectangle per cell)"
+  local board grid
+  printf "%-15s %-24s %10s %10s %7s  %s\n" operation "Qt Quick renderer" board grid ratio goal
+  local prefix renderer
+  for row in "software, this thread|" "OpenGL, render thread|x-"; do
+    renderer=${row%|*} prefix=${row#*|}
+    for operation in shift tick; do
+      board=$(count "${prefix}qml-board-$operation") grid=$(count "${prefix}qml-grid-$operation")
+      name=shift
+      [[ $operation == tick ]] && name="drop tick"
+      printf "%-15s %-24s %10d %10d %7s  %s\n" "board $name" "$renderer" "$board" "$grid" "$(ratio "$board" "$grid")" \
+        "$(awk -v b="$board" -v g="$grid" 'BEGIN { print "<= 0.50", (b <= 0.5 * g ? "met" : "NOT MET") }')"
+    done
+  done
+  "$root/bench/measure_quick.sh" "${short_option[@]}" --grid "$build"
+
+  echo
   echo "== Whole program"
   "$root/bench/measure_program.sh" "${short_option[@]}" "$build"
 
@@ -256,6 +279,15 @@ for renderer in opengl software; do
 done
 for face in window widget quick; do expect "^1 +$face +$number ms +[0-9]+ kB +0$"; done
 expect "^1 +quick/widget +$number x +$number x   <= 1.5$"
+for row in shift "drop tick"; do
+  for renderer in "software, this thread" "OpenGL, render thread"; do
+    expect "^board $row +$renderer +[0-9]+ +[0-9]+ +$number  <= 0.50 (met|NOT MET)$"
+  done
+done
+for renderer in opengl software; do
+  expect "^board start to first frame \($renderer\) +$number ms +$number ms +$number   <= 1.00 (met|NOT MET)$"
+  expect "^board peak memory \($renderer\) +[0-9]+ kB +[0-9]+ kB +$number   $"
+done
 for host in bare_host board_host board_sound_host; do expect "^$host +[0-9]+ B +-?[0-9]+ B$"; done
 expect "^example: configure and build against the installed package, median of 1: $number s$"
 ((missing == 0)) || exit 1

@@ -1,10 +1,13 @@
 import QtQuick
 
-// The start-up reference of the QML example: in its place of the board, a
-// plain black rectangle of the board's size with the board's properties,
-// signals and calls, which do nothing. bench/measure_quick.sh builds the
-// example's Main.qml with this file instead of the module Plumo.
+// The reference of the QML example: in its place of the board, a plain black
+// rectangle of the board's size with the board's properties, signals and
+// calls, which do nothing but for the shifts: moveLeft() and moveRight() move
+// a small rectangle one cell. bench/measure_quick.sh (start-up) and
+// bench/measure_keys.sh (key to screen) build the example's Main.qml with
+// this file instead of the module Plumo.
 Rectangle {
+    id: stand
     property int columns: 9
     property int rows: 20
     property int blockSize: 16
@@ -27,11 +30,21 @@ Rectangle {
     height: rows * blockSize + 1
     color: "black"
 
+    // One cell where the board puts a new piece, at the board's cell size.
+    readonly property real cell: Math.max(1, Math.floor(Math.min(width / columns, height / rows)))
+    property int column: Math.floor(columns / 2) - 1
+    Rectangle {
+        x: stand.column * stand.cell
+        width: stand.cell
+        height: stand.cell
+        color: "fuchsia"
+    }
+
     function newGame() {}
     function stopGame() {}
     function moveDown() { return -1 }
-    function moveLeft() { return false }
-    function moveRight() { return false }
+    function moveLeft() { column -= 1; return true }
+    function moveRight() { column += 1; return true }
     function rotate(direction) { return false }
     function drop() { return false }
     function pieceInfo(piece) { return {} }
