@@ -94,12 +94,8 @@ if $names; then
   exit 0
 fi
 
-# The QML reference: the example's files, its Main.qml taking the type Board
-# from the stand-in beside it instead of the module Plumo.
-mkdir "$work/qml-reference"
-cp "$root/examples/quick_game/"*.qml "$here/quick_reference/Board.qml" "$work/qml-reference/"
-grep -qx 'import Plumo' "$work/qml-reference/Main.qml" || fail "examples/quick_game/Main.qml no longer imports Plumo"
-sed -i '/^import Plumo$/d' "$work/qml-reference/Main.qml"
+# The example's QML with the stand-in board instead of the module.
+"$here/quick_reference/make.sh" "$work/qml-reference" || fail "no QML reference"
 # The programs and compositors started, stopped in the reverse order.
 started=()
 stop_started() {

@@ -49,12 +49,8 @@ done
 [[ -f $imports/Plumo/qmldir ]] || fail "no module Plumo in $imports"
 command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/install-deps installs it)"
 
-# The reference: the example's QML files, its Main.qml taking the type Board
-# from the stand-in beside it instead of the module Plumo.
-mkdir "$work/reference"
-cp "$root/examples/quick_game/"*.qml "$here/quick_reference/Board.qml" "$work/reference/"
-grep -qx 'import Plumo' "$work/reference/Main.qml" || fail "examples/quick_game/Main.qml no longer imports Plumo"
-sed -i '/^import Plumo$/d' "$work/reference/Main.qml"
+# The example's QML with the stand-in board instead of the module.
+"$here/quick_reference/make.sh" "$work/reference" || fail "no reference"
 
 start_private_xvfb "$work" 10 || fail "the X server did not start"
 export XDG_RUNTIME_DIR="$work"

@@ -128,8 +128,11 @@ large_board() {
       printf "%-6s %-12s %11s ms %11s kB %7s\n" "$ratio" "$face" "${ms[$face]}" "${kb[$face]}" \
         "$(sed -n 's/.*errors=\([0-9]*\).*/\1/p' <<<"$line")"
     done
-    printf "%-6s %-12s %12s x %12s x   %s\n" "$ratio" "quick/widget" "$(ratio "${ms[quick]}" "${ms[widget]}")" \
-      "$(ratio "${kb[quick]}" "${kb[widget]}")" "$([[ $ratio == 1 ]] && echo "<= 1.5")"
+    local time_ratio memory_ratio goal=""
+    time_ratio=$(ratio "${ms[quick]}" "${ms[widget]}") memory_ratio=$(ratio "${kb[quick]}" "${kb[widget]}")
+    [[ $ratio == 1 ]] &&
+      goal=$(awk -v t="$time_ratio" -v m="$memory_ratio" 'BEGIN { print "<= 1.5", (t <= 1.5 && m <= 1.5 ? "met" : "NOT MET") }')
+    printf "%-6s %-12s %12s x %12s x   %s\n" "$ratio" "quick/widget" "$time_ratio" "$memory_ratio" "$goal"
   done
 }
 
@@ -278,7 +281,7 @@ for renderer in opengl software; do
   expect "^quick peak memory \($renderer\) +[0-9]+ kB +[0-9]+ kB +$number "
 done
 for face in window widget quick; do expect "^1 +$face +$number ms +[0-9]+ kB +0$"; done
-expect "^1 +quick/widget +$number x +$number x   <= 1.5$"
+expect "^1 +quick/widget +$number x +$number x   <= 1.5 (met|NOT MET)$"
 for row in shift "drop tick"; do
   for renderer in "software, this thread" "OpenGL, render thread"; do
     expect "^board $row +$renderer +[0-9]+ +[0-9]+ +$number  <= 0.50 (met|NOT MET)$"
