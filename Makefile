@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps deps-game build docs package uninstall test-asan fuzz-build fuzz bench
+.PHONY: run test deps deps-game build docs package uninstall test-asan fuzz-build fuzz bench windows test-windows
 
 # `make test` fuzzes each target for FUZZ_RUNS executions; `make fuzz` for
 # FUZZ_SECONDS each, or only FUZZ_TARGET (board or wave).
@@ -72,3 +72,17 @@ bench: deps
 	$(call configure,release)
 	@cmake --build --preset release -j $(JOBS)
 	@bench/run.sh
+
+# 64-bit Windows, cross-built here: Qt for Windows is built once into the
+# cache (hours on two cores the first time, seconds after), then the game,
+# its installer and its zip land in build-windows/.
+windows:
+	@scripts/install-deps windows
+	@qt=$$(scripts/build-qt-windows | tail -n 1) && \
+	  out=$$(PLUMO_QT_WINDOWS=$$qt cmake --preset windows 2>&1) || { printf '%s\n' "$$out"; exit 1; }
+	@cmake --build --preset windows -j $(JOBS)
+	@cd build-windows && cpack -C Release
+
+# The Windows build's tests under Wine, headless.
+test-windows: windows
+	@ctest --test-dir build-windows --output-on-failure

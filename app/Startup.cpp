@@ -7,15 +7,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QSocketNotifier>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,18 +101,10 @@ void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QStrin
     // could open a display.
     std::fprintf(stderr, "%s\n", qUtf8Printable(NoDisplayMessage(QProcessEnvironment::systemEnvironment())));
     std::fflush(stderr);
-    ::_exit(kExitNoDisplay);
+    std::_Exit(kExitNoDisplay);
   }
   auto Copy = [](const char* Text) { return std::string(Text ? Text : ""); };
   HeldMessages.push_back({Type, Copy(Context.file), Copy(Context.function), Copy(Context.category), Context.line, Text});
-}
-
-// The writing end of the pipe that carries signals into the event loop.
-int SignalPipe = -1;
-
-extern "C" void OnTerminationSignal(int) {
-  const char Byte = 0;
-  [[maybe_unused]] const ssize_t Written = ::write(SignalPipe, &Byte, 1);
 }
 
 }  // namespace
@@ -200,29 +187,6 @@ void ApplicationStarted() {
     UsualHandler(Message.Type, Context, Message.Text);
   }
   HeldMessages.clear();
-}
-
-void EndOnTerminationSignals() {
-  int Pipe[2];
-  if (::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    qWarning("%s: SIGTERM and SIGINT will end the program at once", kProgramName);
-    return;
-  }
-  SignalPipe = Pipe[1];
-  auto* Notifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(Notifier, &QSocketNotifier::activated, [ReadEnd = Pipe[0]] {
-    char Byte;
-    while (::read(ReadEnd, &Byte, 1) > 0) {
-    }
-    EndProgram();
-  });
-  struct sigaction Action {};
-  Action.sa_handler = OnTerminationSignal;
-  sigemptyset(&Action.sa_mask);
-  // The first signal asks for a clean end; a second one takes the default
-  // action, for a program that does not get there.
-  Action.sa_flags = SA_RESTART | SA_RESETHAND;
-  for (const int Signal : {SIGTERM, SIGINT}) ::sigaction(Signal, &Action, nullptr);
 }
 
 void EndProgram() {

@@ -53,8 +53,9 @@ QString NoDisplayMessage(const QProcessEnvironment& Environment);
 void WatchApplicationStart();
 void ApplicationStarted();
 
-// SIGTERM and SIGINT end the program through EndProgram(); a second one ends
-// it at once.
+// SIGTERM and SIGINT (on Windows: Ctrl+C, Ctrl+Break, the console's close)
+// end the program through EndProgram(); on Linux a second signal ends it at
+// once. One file for each system.
 void EndOnTerminationSignals();
 
 // Ends the program as E does, without waiting for the player: it also leaves

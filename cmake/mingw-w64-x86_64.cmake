@@ -11,8 +11,9 @@ set(CMAKE_RC_COMPILER ${triple}-windres)
 set(CMAKE_OBJDUMP ${triple}-objdump)
 
 # Target libraries and headers only from MinGW's root and the cross-built
-# Qt; programs (moc, qsb, ...) from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+# Qt (Qt's toolchain file adds its prefix); programs (moc, qsb, ...) from the
+# host.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,9 +1,5 @@
 #include <plumo/Paths.h>
 
-#include <unistd.h>
-
-#include <climits>
-
 namespace plumo {
 
 namespace {
@@ -23,17 +19,6 @@ std::string IncludeTrailingPathDelimiter(std::string_view Dir) {
   std::string Result(Dir);
   if (Result.empty() || kTrailingDelimiters.find(Result.back()) == std::string_view::npos) Result += kPathDelimiter;
   return Result;
-}
-
-// The kernel's record of the running file, taken as bytes: Qt's own path is
-// empty when the name is not valid text, and its directory then becomes the
-// working directory.
-std::string ApplicationExeName() {
-  std::string Path(PATH_MAX, '\0');
-  const ssize_t Size = readlink("/proc/self/exe", Path.data(), Path.size());
-  if (Size <= 0 || static_cast<std::size_t>(Size) >= Path.size()) return {};
-  Path.resize(static_cast<std::size_t>(Size));
-  return Path;
 }
 
 std::string DirectoryOf(std::string_view Path) { return std::string(Path.substr(0, Path.rfind('/') + 1)); }

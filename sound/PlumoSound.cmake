@@ -75,7 +75,13 @@ endfunction()
 
 function(plumo_wave_files target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION" "")
-  if(NOT TARGET Plumo::make_waves)
+  # A cross build of Plumo's own tree runs the maker built for the build
+  # machine (cmake/HostTools.cmake).
+  if(PLUMO_HOST_MAKE_WAVES)
+    set(make_waves ${PLUMO_HOST_MAKE_WAVES})
+  elseif(TARGET Plumo::make_waves)
+    set(make_waves Plumo::make_waves)
+  else()
     message(FATAL_ERROR "plumo_wave_files(${target}): the target Plumo::make_waves is not defined")
   endif()
   set(directory $<TARGET_FILE_DIR:${target}>)
@@ -83,9 +89,9 @@ function(plumo_wave_files target)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
-    COMMAND Plumo::make_waves ${directory} ${PLUMO_LINE_DONE_WAVE} ${PLUMO_GAME_OVER_WAVE}
+    COMMAND ${make_waves} ${directory} ${PLUMO_LINE_DONE_WAVE} ${PLUMO_GAME_OVER_WAVE}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS Plumo::make_waves
+    DEPENDS ${make_waves}
     COMMENT "Making the sound files of ${target}"
     VERBATIM)
   add_custom_target(${target}_wave_files DEPENDS ${stamp})

@@ -18,8 +18,9 @@ std::string ExtractFilePath(std::string_view FileName);
 /// `\` (or, on POSIX, `/`), otherwise the native separator is appended.
 std::string IncludeTrailingPathDelimiter(std::string_view Dir);
 
-/// The full path of the running program, symbolic links resolved, as the
-/// bytes the system holds; empty when it cannot be known.
+/// The full path of the running program, symbolic links resolved: on Linux
+/// the bytes the system holds, on Windows UTF-8 with "/" between the parts;
+/// empty when it cannot be known.
 std::string ApplicationExeName();
 
 /// The directory part of a path of this system, where only "/" separates the
