@@ -87,3 +87,23 @@ end_work() {
   for name in "${work_pid_names[@]}"; do stop_pid "${!name}"; done
   rm -rf "$work"
 }
+
+# Makes a fresh Wine prefix in the given work directory: exports WINEPREFIX
+# and what keeps Wine quiet and offline (no offer of Mono or Gecko). The
+# prefix is ready (wineboot done, its processes ended) when it returns; fails
+# after the given seconds. Wine starts the prefix's own server, which ends a
+# few seconds after its last program; stop_private_wine ends them all.
+start_private_wine() {
+  local work=$1 seconds=$2
+  export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  timeout "$seconds" wine wineboot --init >"$work/wineboot.log" 2>&1 || return 1
+  timeout "$seconds" wineserver -w
+}
+
+# Ends every Wine process of this prefix (only its own server is asked).
+stop_private_wine() {
+  [[ -n "${WINEPREFIX:-}" && -d "$WINEPREFIX" ]] || return 0
+  wineserver -k 2>/dev/null || true
+  timeout 30 wineserver -w 2>/dev/null || true
+}
