@@ -1,13 +1,16 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
+import Qt.labs.settings
 import Plumo
 
 // The game in QML: a well of 24 x 32 cells with ten kinds of piece that
-// fills the window and follows it, the next kind beside it with the score,
-// the rows removed and the minutes played. Played with the game's keys, or
-// by touch and mouse: tap to turn, swipe left or right to shift, swipe down
-// to drop.
+// fills the window and follows it, the next kind beside it (below it in a
+// window taller than wide) with the score, the best score, the rows removed
+// and the minutes played. Played with the game's keys, or by touch and
+// mouse: tap to turn, drag sideways to shift, swipe down to drop, and the
+// buttons to pause and to start anew. The game pauses when the window
+// loses the focus.
 Window {
     id: window
 
@@ -17,6 +20,14 @@ Window {
 
     readonly property int startInterval: 1000
     readonly property int intervalStep: 40
+    // The texts grow and shrink with the window.
+    readonly property int textSize: Math.max(11, Math.round(Math.min(width / 28, height / 40)))
+    // About the panel's width beside the well, or its height below it.
+    readonly property int panelSpan: 10 * textSize
+    // The panel goes below the well in a window taller than wide, as soon as
+    // the well's cells are larger that way than with the panel beside it.
+    readonly property bool portrait: Math.min((width - 16) / board.columns, (height - 24 - panelSpan) / board.rows)
+                                     > Math.min((width - 28 - panelSpan) / board.columns, (height - 16) / board.rows)
 
     width: 560
     height: 620
@@ -26,14 +37,34 @@ Window {
     title: "Plumo"
     color: palette.window
 
+    onActiveChanged: {
+        if (!active)
+            board.paused = true
+    }
+
     SystemPalette {
         id: palette
     }
 
-    RowLayout {
+    // A line of the panel, read out as it is.
+    component PanelText: Text {
+        color: palette.windowText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    // Kept between runs, where QSettings keeps the application's settings.
+    Settings {
+        id: kept
+        property int bestScore: 0
+    }
+
+    GridLayout {
         anchors.fill: parent
         anchors.margins: 8
-        spacing: 12
+        columns: window.portrait ? 1 : 2
+        rowSpacing: 8
+        columnSpacing: 12
 
         Board {
             id: board
@@ -46,21 +77,25 @@ Window {
             blockSize: 16
             color: "black"
             gridColor: "white"
+            // Colours as $00BBGGRR: each at least 3:1 against the well, and
+            // apart from every other also as people with a colour vision
+            // deficiency see them (quick_game_test checks both).
             pieces: [
                 "Stick;clWhite;4;0100010001000100",
-                "Block;clRed;2;1111",
-                "Z;clLime;3;110011000",
-                "S;clAqua;3;011110000",
-                "T;clFuchsia;3;010111000",
-                "L;clBlue;3;010010011",
-                "Inverse L;clYellow;3;010010110",
-                "Cross;clGray;3;010111010",
-                "New Sqaure;clMaroon;3;000010000",
-                "Forward Slash;$008000FF;3;001010100",
+                "Block;$003300CC;2;1111",
+                "Z;$00669900;3;110011000",
+                "S;$00CCCC00;3;011110000",
+                "T;$009900CC;3;010111000",
+                "L;$00FF3366;3;010010011",
+                "Inverse L;$0000CCFF;3;010010110",
+                "Cross;$00009999;3;010111010",
+                "New Sqaure;$009966FF;3;000010000",
+                "Forward Slash;$00FF66CC;3;001010100",
             ]
 
             onLineFull: function (lines) {
                 window.score += lines * lines * 10
+                kept.bestScore = Math.max(kept.bestScore, window.score)
             }
             onGameEnded: message.show("Game Complete, You Scored (" + window.score + ")")
             onErrorOccurred: function (text) {
@@ -71,7 +106,7 @@ Window {
                 window.handleKey(event.key)
             }
 
-            // The side of a drawn cell, for reading swipes.
+            // The side of a drawn cell, for following a finger.
             readonly property real cellSide: Math.max(1, Math.min(width / columns, height / rows))
 
             Gestures {
@@ -85,90 +120,124 @@ Window {
                 onDropped: board.drop()
             }
 
-            // The pause, over the well. Screen readers hear of it from the
-            // board's own description.
+            // The pause and the end, over the well: a tap on it goes on, or
+            // starts anew. Screen readers hear of them from the board's own
+            // description.
             Rectangle {
                 anchors.fill: parent
-                visible: board.paused
+                visible: board.paused || !board.running
                 color: "#a0000000"
                 Text {
                     anchors.centerIn: parent
+                    width: parent.width
                     Accessible.ignored: true
-                    text: "Paused\nP to go on"
+                    text: board.paused ? "Paused\nTap here, Go on or P to go on"
+                                       : "Game over\nTap here, New game or N to play again"
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
                     color: "white"
-                    font.pixelSize: 22
+                    font.pixelSize: Math.round(window.textSize * 1.4)
+                }
+                TapHandler {
+                    enabled: !message.visible
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
+                    onTapped: board.paused ? board.paused = false : window.newGame()
                 }
             }
         }
 
-        ColumnLayout {
-            Layout.fillHeight: true
-            Layout.fillWidth: false
-            Layout.preferredWidth: 150
-            spacing: 10
+        // Beside the well, one column; below it, three side by side above
+        // the help.
+        GridLayout {
+            Layout.fillHeight: !window.portrait
+            Layout.fillWidth: window.portrait
+            Layout.preferredWidth: window.portrait ? -1 : window.panelSpan
+            columns: window.portrait ? 3 : 1
+            rowSpacing: window.textSize / 2
+            columnSpacing: window.textSize
 
-            Text {
-                text: "Next"
-                color: palette.windowText
-                font.bold: true
-                Accessible.ignored: true
-            }
-            NextPiece {
-                Layout.preferredWidth: 96
-                Layout.preferredHeight: 96
-                kind: board.pieceInfo(board.nextPiece)
-                Accessible.role: Accessible.Graphic
-                Accessible.name: "Next: " + (kind.name || "none")
-            }
-            Repeater {
-                model: [
-                    "Score = " + window.score,
-                    "Rows = " + board.lines,
-                    window.minutes === 0 ? "0 Minutes" : window.minutes + " Minutes Playing",
-                ]
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
                 Text {
-                    required property string modelData
-                    text: modelData
+                    text: "Next"
                     color: palette.windowText
-                    font.pixelSize: 15
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                    font.bold: true
+                    font.pixelSize: window.textSize
+                    Accessible.ignored: true
+                }
+                NextPiece {
+                    Layout.preferredWidth: 6 * window.textSize
+                    Layout.preferredHeight: 6 * window.textSize
+                    kind: board.pieceInfo(board.nextPiece)
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Next: " + (kind.name || "none")
                 }
             }
-            // QML has no system beep: with B, a note flashes on every tick instead.
-            Text {
-                id: tick
-                Accessible.ignored: true
-                text: "\u266a"
-                color: palette.windowText
-                opacity: 0
-                NumberAnimation {
-                    id: flash
-                    target: tick
-                    property: "opacity"
-                    from: 1
-                    to: 0
-                    duration: 300
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: window.portrait
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: window.textSize / 2
+                    PanelText { text: "Score = " + window.score; font.pixelSize: window.textSize }
+                    PanelText { text: "Best = " + kept.bestScore; font.pixelSize: window.textSize }
+                }
+                PanelText { text: "Rows = " + board.lines; font.pixelSize: window.textSize }
+                PanelText { text: window.minutes === 0 ? "0 Minutes" : window.minutes + " Minutes Playing"; font.pixelSize: window.textSize }
+                // QML has no system beep: with B, a note flashes on every tick instead.
+                Text {
+                    id: tick
+                    Accessible.ignored: true
+                    text: "\u266a"
+                    color: palette.windowText
+                    font.pixelSize: window.textSize
+                    opacity: 0
+                    NumberAnimation {
+                        id: flash
+                        target: tick
+                        property: "opacity"
+                        from: 1
+                        to: 0
+                        duration: 300
+                    }
+                }
+            }
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                TextButton {
+                    Layout.fillWidth: true
+                    text: "New game"
+                    textSize: window.textSize
+                    onClicked: window.newGame()
+                }
+                TextButton {
+                    Layout.fillWidth: true
+                    text: board.paused ? "Go on" : "Pause"
+                    textSize: window.textSize
+                    enabled: board.running
+                    onClicked: board.paused = !board.paused
                 }
             }
             Item {
                 Layout.fillHeight: true
+                visible: !window.portrait
             }
             Text {
                 Layout.fillWidth: true
-                text: "Arrows move, Down drops, P pauses, N starts anew. Tap turns, a swipe shifts or drops."
+                Layout.columnSpan: window.portrait ? 3 : 1
+                text: "Arrows move, Down drops, P pauses, N starts anew. Tap turns, a drag sideways shifts, a swipe down drops."
                 color: palette.windowText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 wrapMode: Text.WordWrap
-                font.pixelSize: 11
+                font.pixelSize: Math.round(window.textSize * 0.75)
             }
         }
     }
 
     MessageBox {
         id: message
+        textSize: window.textSize
         onClosed: board.forceActiveFocus()
     }
 

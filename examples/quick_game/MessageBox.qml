@@ -6,6 +6,7 @@ Rectangle {
     id: box
 
     property alias text: message.text
+    property int textSize: 15
     signal closed()
 
     anchors.fill: parent
@@ -35,8 +36,8 @@ Rectangle {
 
     Rectangle {
         anchors.centerIn: parent
-        width: Math.max(message.implicitWidth, 120) + 40
-        height: message.implicitHeight + ok.height + 50
+        width: Math.max(message.implicitWidth, 8 * box.textSize) + 3 * box.textSize
+        height: message.implicitHeight + ok.height + 3 * box.textSize
         color: palette.window
         border.color: palette.shadow
 
@@ -44,22 +45,18 @@ Rectangle {
 
         Text {
             id: message
-            anchors { top: parent.top; topMargin: 16; horizontalCenter: parent.horizontalCenter }
+            anchors { top: parent.top; topMargin: box.textSize; horizontalCenter: parent.horizontalCenter }
             color: palette.windowText
+            font.pixelSize: box.textSize
             Accessible.ignored: true
         }
-        Rectangle {
+        TextButton {
             id: ok
-            anchors { bottom: parent.bottom; bottomMargin: 12; horizontalCenter: parent.horizontalCenter }
-            width: 80
-            height: 26
-            color: palette.button
-            border.color: palette.shadow
-            Text { anchors.centerIn: parent; text: "OK"; color: palette.buttonText; Accessible.ignored: true }
-            MouseArea { anchors.fill: parent; onClicked: box.close() }
-            Accessible.role: Accessible.Button
-            Accessible.name: "OK"
-            Accessible.onPressAction: box.close()
+            anchors { bottom: parent.bottom; bottomMargin: box.textSize; horizontalCenter: parent.horizontalCenter }
+            width: Math.max(implicitWidth, 5 * box.textSize)
+            text: "OK"
+            textSize: box.textSize
+            onClicked: box.close()
         }
     }
 }

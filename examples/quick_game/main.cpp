@@ -6,6 +6,10 @@
 
 int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
+  // Where QSettings keeps the best score: ~/.config/Plumo/quick_game.conf.
+  QGuiApplication::setOrganizationName(QStringLiteral("Plumo"));
+  QGuiApplication::setOrganizationDomain(QStringLiteral("plumo.github.io"));
+  QGuiApplication::setApplicationName(QStringLiteral("quick_game"));
   QQmlApplicationEngine engine;
   // Where the package installed the module Plumo. Not needed when that is
   // Qt's own QML directory, as for the Debian package.

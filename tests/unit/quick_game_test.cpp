@@ -1,18 +1,25 @@
 // The QML example as a player meets it: examples/quick_game/Main.qml loaded
-// with this build's module, driven by keys, taps and swipes, and read back
-// from its window. The test slows the example's timers down, so that
-// nothing falls unless it says so.
+// with this build's module, driven by keys, mouse and touch, and read back
+// from its window. The test stops the example's timers, so that nothing
+// falls unless it says so, and keeps its settings in a folder of its own.
+
+#include "colour_vision.h"
 
 #include <plumo/Board.h>
 
+#include <QPointingDevice>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -20,10 +27,22 @@ namespace {
 class QuickGame : public testing::Test {
 protected:
   void SetUp() override {
-    Engine.addImportPath(QStringLiteral(PLUMO_QML_IMPORT_DIR));
-    Engine.load(QUrl::fromLocalFile(QStringLiteral(PLUMO_EXAMPLE_DIR "/Main.qml")));
-    ASSERT_EQ(Engine.rootObjects().size(), 1);
-    Window = qobject_cast<QQuickWindow*>(Engine.rootObjects().first());
+    ASSERT_TRUE(SettingsDir.isValid());
+    // Named as main.cpp names the example, but kept in this test's own folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("Plumo"));
+    QCoreApplication::setApplicationName(QStringLiteral("quick_game"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
+    ASSERT_NO_FATAL_FAILURE(Load());
+  }
+
+  // Starts the example afresh, as a new run of it does.
+  void Load() {
+    Engine.reset();
+    Engine = std::make_unique<QQmlApplicationEngine>();
+    Engine->addImportPath(QStringLiteral(PLUMO_QML_IMPORT_DIR));
+    Engine->load(QUrl::fromLocalFile(QStringLiteral(PLUMO_EXAMPLE_DIR "/Main.qml")));
+    ASSERT_EQ(Engine->rootObjects().size(), 1);
+    Window = qobject_cast<QQuickWindow*>(Engine->rootObjects().first());
     ASSERT_NE(Window, nullptr);
     Board = Window->findChild<plumo::Board*>();
     ASSERT_NE(Board, nullptr);
@@ -36,6 +55,26 @@ protected:
 
   void Key(Qt::Key Key) { QTest::keyClick(Window, Key); }
 
+  // The pitch of the drawn cells: the largest whole pixel that fits the
+  // board's size, with one line more than cells each way.
+  int Pitch() const {
+    return std::min(int(Board->width() - 1) / Board->columns(), int(Board->height() - 1) / Board->rows());
+  }
+
+  // How many columns the piece is from the left wall, found by moving it
+  // there and back.
+  int Column() {
+    int Steps = 0;
+    while (Board->moveLeft()) ++Steps;
+    for (int I = 0; I < Steps; ++I) Board->moveRight();
+    return Steps;
+  }
+
+  // A finger's press, its moves and its release, in the board's coordinates.
+  static QPointingDevice* TouchScreen() {
+    static QPointingDevice* Device = QTest::createTouchDevice();
+    return Device;
+  }
   // Handles events until Done() holds, for at most two seconds.
   template <class F>
   static bool Wait(F&& Done) {
@@ -43,13 +82,41 @@ protected:
     return Done();
   }
 
-  // A press at From and a release at To, in the board's coordinates.
+  // A press at From and a release at To with the mouse, in the board's coordinates.
   void Swipe(QPointF From, QPointF To) {
     const QPoint Start = Board->mapToScene(From).toPoint(), End = Board->mapToScene(To).toPoint();
     QTest::mousePress(Window, Qt::LeftButton, {}, Start);
     QTest::mouseMove(Window, (Start + End) / 2);
     QTest::mouseMove(Window, End);
     QTest::mouseRelease(Window, Qt::LeftButton, {}, End);
+  }
+
+  // The window delivers a finger's moves with its next frame: each step
+  // waits for it.
+  void TouchAt(QPointF OnBoard, QEventPoint::State State) {
+    const QPoint At = Board->mapToScene(OnBoard).toPoint();
+    QSignalSpy Frame(Window, &QQuickWindow::afterAnimating);
+    {
+      QTest::QTouchEventSequence Touch = QTest::touchEvent(Window, TouchScreen());
+      State == QEventPoint::Pressed ? Touch.press(0, At) : State == QEventPoint::Updated ? Touch.move(0, At) : Touch.release(0, At);
+    }
+    Window->update();
+    ASSERT_TRUE(Frame.wait(2000));
+  }
+  void Press(QPointF At) { TouchAt(At, QEventPoint::Pressed); }
+  void MoveTo(QPointF At) { TouchAt(At, QEventPoint::Updated); }
+  void Release(QPointF At) { TouchAt(At, QEventPoint::Released); }
+  void TouchSwipe(QPointF From, QPointF To) {
+    Press(From);
+    MoveTo((From + To) / 2);
+    MoveTo(To);
+    Release(To);
+  }
+  void Tap(QQuickItem* Item) {
+    ASSERT_NE(Item, nullptr);
+    const QPointF Middle = Board->mapFromItem(Item, QPointF(Item->width() / 2, Item->height() / 2));
+    Press(Middle);
+    Release(Middle);
   }
 
   QImage BoardShot() {
@@ -82,7 +149,39 @@ protected:
     return Found;
   }
 
-  QQmlApplicationEngine Engine;
+  QQuickItem* Button(const QString& Text) {
+    for (QQuickItem* Item : ItemsOfType("TextButton"))
+      if (Item->isVisible() && Item->property("text").toString() == Text) return Item;
+    return nullptr;
+  }
+
+  // A narrow well of bars where two, one at each wall, fill a row: ten points.
+  void ScoreOneRow() {
+    Board->stopGame();
+    Board->setColumns(8);
+    Board->setPieces({"Bar;clRed;4;0000000000001111"});
+    Key(Qt::Key_N);
+    for (const Qt::Key Side : {Qt::Key_Left, Qt::Key_Right}) {
+      for (int I = 0; I < 8; ++I) Key(Side);
+      Key(Qt::Key_Down);
+      Key(Qt::Key_End);
+    }
+    EXPECT_EQ(Board->lines(), 1);
+  }
+
+  // A well of one column: every piece ends the game at once.
+  void EndTheGame() {
+    Board->stopGame();
+    Board->setPieces({"Dot;clRed;1;1"});
+    Board->setColumns(3);
+    Board->setRows(4);
+    Key(Qt::Key_N);
+    for (int Step = 0; Step < 40 && Board->isRunning(); ++Step) Key(Qt::Key_End);
+    EXPECT_FALSE(Board->isRunning());
+  }
+
+  QTemporaryDir SettingsDir;
+  std::unique_ptr<QQmlApplicationEngine> Engine;
   QQuickWindow* Window = nullptr;
   plumo::Board* Board = nullptr;
 };
@@ -95,8 +194,8 @@ TEST_F(QuickGame, TheBoardFillsAndFollowsTheWindow) {
   EXPECT_GT(Before.width(), Board->implicitWidth() - 40) << "most of the window's width";
   EXPECT_GT(Before.height(), Board->implicitHeight() - 40);
   Window->resize(900, 1000);
-  EXPECT_TRUE(Wait([&] { return Board->width() > Before.width() + 300; })) << Board->width();
-  EXPECT_GT(Board->height(), Before.height() + 300);
+  EXPECT_TRUE(Wait([&] { return Board->width() > Before.width() + 200; })) << Board->width();
+  EXPECT_GT(Board->height(), Before.height() + 200);
   Window->resize(Window->minimumSize());
   EXPECT_TRUE(Wait([&] { return Board->width() < Before.width(); })) << Board->width();
 }
@@ -147,19 +246,7 @@ TEST_F(QuickGame, ThePanelShowsTheNextKindScoreAndRows) {
     Key(Qt::Key_End);
   }
 
-  // A narrow well of bars: two land side by side and fill a row.
-  Board->stopGame();
-  Board->setColumns(8);
-  Board->setPieces({"Bar;clRed;4;0000000000001111"});
-  Key(Qt::Key_N);
-  EXPECT_EQ(TextStartingWith("Score = "), "Score = 0");
-  EXPECT_EQ(TextStartingWith("Rows = "), "Rows = 0");
-  for (const Qt::Key Side : {Qt::Key_Left, Qt::Key_Right}) {
-    for (int I = 0; I < 8; ++I) Key(Side);
-    Key(Qt::Key_Down);
-    Key(Qt::Key_End);
-  }
-  EXPECT_EQ(Board->lines(), 1);
+  ScoreOneRow();
   EXPECT_EQ(TextStartingWith("Score = "), "Score = 10");
   EXPECT_EQ(TextStartingWith("Rows = "), "Rows = 1");
   EXPECT_EQ(TextStartingWith("0 Minutes"), "0 Minutes");
@@ -187,17 +274,225 @@ TEST_F(QuickGame, TapsAndSwipesPlay) {
 }
 
 TEST_F(QuickGame, TheEndShowsTheScore) {
-  Board->stopGame();
-  Board->setPieces({"Dot;clRed;1;1"});
-  Board->setColumns(3);
-  Board->setRows(4);
-  Key(Qt::Key_N);
-  for (int Step = 0; Step < 40 && Board->isRunning(); ++Step) Key(Qt::Key_End);
-  EXPECT_FALSE(Board->isRunning());
+  EndTheGame();
   EXPECT_EQ(TextStartingWith("Game Complete"), "Game Complete, You Scored (0)");
   // Enter closes the message; the keys reach the game again.
   Key(Qt::Key_Return);
   EXPECT_TRUE(TextStartingWith("Game Complete").isEmpty());
   Key(Qt::Key_N);
   EXPECT_TRUE(Board->isRunning());
+}
+
+TEST_F(QuickGame, ThePieceFollowsADragColumnByColumn) {
+  Board->stopGame();
+  Board->setPieces({"T;clFuchsia;3;010111000"});
+  Key(Qt::Key_N);
+  const int Start = Column(), Cell = Pitch();
+  const QPointF Middle(Board->width() / 2, Board->height() / 2);
+  // The finger's way in cells, and where the piece is meanwhile: under it,
+  // also back past where it started.
+  Press(Middle);
+  for (const int Cells : {1, 2, 3, 2, 0, -2, -3}) {
+    MoveTo(Middle + QPointF(Cells * Cell, 0.3 * Cell));
+    EXPECT_EQ(Column(), Start + Cells) << "the finger " << Cells << " cells across";
+  }
+  Release(Middle + QPointF(-3 * Cell, 0));
+  EXPECT_EQ(Column(), Start - 3) << "no jump on release";
+
+  // Across the whole well: the piece stops at the wall, and comes off it
+  // with the finger's first column back.
+  Press(QPointF(Board->width() - 2, Middle.y()));
+  MoveTo(QPointF(2, Middle.y()));
+  EXPECT_EQ(Column(), 0);
+  MoveTo(QPointF(2 + Cell, Middle.y()));
+  EXPECT_EQ(Column(), 1);
+  Release(QPointF(2 + Cell, Middle.y()));
+  EXPECT_TRUE(Board->isRunning());
+}
+
+TEST_F(QuickGame, ASwipeDownDrops) {
+  const struct {
+    const char* Name;
+    double Across, Down;  // in cells
+    bool Drops;
+  } Cases[] = {
+      {"straight down", 0, 6, true},
+      {"down and a little aside", 1, 6, true},
+      {"up", 0, -6, false},
+      {"aside and a little down", 6, 2, false},
+  };
+  for (const auto& Case : Cases) {
+    Key(Qt::Key_N);
+    const QPointF From(Board->width() / 2, Board->height() / 4);
+    TouchSwipe(From, From + Pitch() * QPointF(Case.Across, Case.Down));
+    EXPECT_EQ(Board->moveDown(), Case.Drops ? plumo::Board::Landed : plumo::Board::Fell) << Case.Name;
+  }
+}
+
+TEST_F(QuickGame, TouchPausesGoesOnAndStartsAnew) {
+  // The pause button, and the well while it shows the pause, go on.
+  for (const bool OnTheWell : {false, true}) {
+    Tap(Button("Pause"));
+    ASSERT_TRUE(Board->isPaused());
+    const QString Says = TextStartingWith("Paused");
+    EXPECT_TRUE(Says.contains("Tap") && Says.contains("Go on")) << Says.toStdString();
+    Tap(OnTheWell ? Board : Button("Go on"));
+    EXPECT_FALSE(Board->isPaused()) << (OnTheWell ? "the well" : "Go on");
+  }
+  // After the end, with the message closed by touch, the new game button and
+  // the well start anew; the pause button has nothing to pause.
+  for (const bool OnTheWell : {false, true}) {
+    EndTheGame();
+    QQuickItem* Message = ItemsOfType("MessageBox").value(0);
+    ASSERT_NE(Message, nullptr);
+    // The message takes every touch until it closes.
+    Tap(OnTheWell ? Board : Button("New game"));
+    EXPECT_FALSE(Board->isRunning());
+    Tap(Button("OK"));
+    ASSERT_FALSE(Message->isVisible());
+    EXPECT_FALSE(TextStartingWith("Game over").isEmpty());
+    EXPECT_FALSE(Button("Pause")->isEnabled());
+    Tap(OnTheWell ? Board : Button("New game"));
+    EXPECT_TRUE(Board->isRunning()) << (OnTheWell ? "the well" : "New game");
+    EXPECT_TRUE(TextStartingWith("Game over").isEmpty());
+  }
+}
+
+TEST_F(QuickGame, ThePanelGoesBelowATallWindow) {
+  const struct {
+    QSize Window;
+    bool Below;
+    int SmallestCell;
+  } Cases[] = {
+      {{560, 620}, false, 15},
+      {{900, 500}, false, 15},
+      {{400, 800}, true, 14},
+      {{800, 1600}, true, 30},
+  };
+  int LastTextSize = 0;
+  for (const auto& Case : Cases) {
+    Window->resize(Case.Window);
+    ASSERT_TRUE(Wait([&] { return Window->size() == Case.Window; }));
+    QTest::qWait(50);
+    const QString Size = QStringLiteral("%1 x %2").arg(Case.Window.width()).arg(Case.Window.height());
+    EXPECT_GE(Pitch(), Case.SmallestCell) << Size.toStdString();
+    // What the panel shows lies in the window, below or beside the well.
+    const QRectF Well = Board->mapRectToScene(QRectF(0, 0, Board->width(), Board->height()));
+    QQuickItem* Score = nullptr;
+    for (QQuickItem* Item : Items())
+      if (Item->property("text").toString().startsWith("Score = ")) Score = Item;
+    for (QQuickItem* Item : {ItemsOfType("NextPiece").value(0), Score, Button("New game"), Button("Pause")}) {
+      ASSERT_NE(Item, nullptr);
+      const QRectF Place = Item->mapRectToScene(QRectF(0, 0, Item->width(), Item->height()));
+      EXPECT_TRUE(QRectF(QPointF(), Case.Window).contains(Place)) << Size.toStdString();
+      EXPECT_GE(Case.Below ? Place.top() : Place.left(), Case.Below ? Well.bottom() : Well.right()) << Size.toStdString();
+    }
+    // The texts grow with the window.
+    const int TextSize = Score->property("font").value<QFont>().pixelSize();
+    if (Case.Window.height() > 1000) {
+      EXPECT_GT(TextSize, LastTextSize) << Size.toStdString();
+    }
+    LastTextSize = TextSize;
+  }
+}
+
+TEST_F(QuickGame, LosingTheFocusPauses) {
+  Window->requestActivate();
+  ASSERT_TRUE(Wait([&] { return Window->isActive(); }));
+  EXPECT_FALSE(Board->isPaused());
+  QWindow Other;
+  Other.resize(100, 100);
+  Other.show();
+  Other.requestActivate();
+  ASSERT_TRUE(Wait([&] { return !Window->isActive(); }));
+  EXPECT_TRUE(Board->isPaused());
+  // Back in focus, the game waits for the player.
+  Other.hide();
+  Window->requestActivate();
+  ASSERT_TRUE(Wait([&] { return Window->isActive(); }));
+  EXPECT_TRUE(Board->isPaused());
+}
+
+TEST_F(QuickGame, TheBestScoreIsKeptBetweenRuns) {
+  EXPECT_EQ(TextStartingWith("Best = "), "Best = 0");
+  ScoreOneRow();
+  EXPECT_EQ(TextStartingWith("Best = "), "Best = 10");
+  // A new game starts from nothing, below the best.
+  Key(Qt::Key_N);
+  EXPECT_EQ(TextStartingWith("Score = "), "Score = 0");
+  EXPECT_EQ(TextStartingWith("Best = "), "Best = 10");
+
+  ASSERT_NO_FATAL_FAILURE(Load());
+  EXPECT_EQ(TextStartingWith("Best = "), "Best = 10") << "the next run";
+  EXPECT_EQ(QSettings().value("bestScore").toInt(), 10) << "where QSettings keeps it";
+}
+
+// Every kind stands out from the well, and from every other kind also for
+// people with dichromacy, with the colours the example loads into its board.
+TEST_F(QuickGame, TheKindsStandOutAndApart) {
+  using namespace colour_vision;
+  struct Kind {
+    QString Name;
+    QColor Colour;
+  };
+  QList<Kind> Kinds;
+  for (QVariantMap Info; !(Info = Board->pieceInfo(int(Kinds.size())).toMap()).isEmpty();)
+    Kinds.append({Info.value("name").toString(), Info.value("color").value<QColor>()});
+  ASSERT_EQ(Kinds.size(), Board->pieces().size());
+
+  for (const Kind& K : Kinds)
+    EXPECT_GE(Contrast(K.Colour, Board->color()), 3.0) << K.Name.toStdString() << " on the well";
+  const std::pair<Vision, const char*> Visions[] = {{Vision::Typical, "typical vision"},
+                                                    {Vision::Protanopia, "protanopia"},
+                                                    {Vision::Deuteranopia, "deuteranopia"},
+                                                    {Vision::Tritanopia, "tritanopia"}};
+  for (const auto& [Vision, Named] : Visions)
+    for (qsizetype A = 0; A < Kinds.size(); ++A)
+      for (qsizetype B = A + 1; B < Kinds.size(); ++B)
+        EXPECT_GE(Difference(Seen(Kinds[A].Colour, Vision), Seen(Kinds[B].Colour, Vision)), 10.0)
+            << Kinds[A].Name.toStdString() << " and " << Kinds[B].Name.toStdString() << " under " << Named;
+}
+
+// The measures themselves: CIEDE2000 against pairs of its published test
+// data, CIELAB and the contrast ratio against well-known values.
+TEST(ColourVision, MeasuresAsPublished) {
+  using namespace colour_vision;
+  const struct {
+    Lab A, B;
+    double Difference;
+  } Pairs[] = {
+      {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+      {{50, 0, 0}, {50, -1, 2}, 2.3669},
+      {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+      {{50, 2.5, 0}, {56, -27, -3}, 31.9030},
+      {{50, 2.5, 0}, {50, 3.1736, 0.5854}, 1.0},
+      {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+      {{22.7233, 20.0904, -46.6940}, {23.0331, 14.9730, -42.5619}, 2.0373},
+  };
+  for (const auto& Pair : Pairs) {
+    EXPECT_NEAR(Difference(Pair.A, Pair.B), Pair.Difference, 1e-4);
+    EXPECT_NEAR(Difference(Pair.B, Pair.A), Pair.Difference, 1e-4);
+  }
+  const Lab Red = Seen(QColor(255, 0, 0), Vision::Typical);
+  EXPECT_NEAR(Red[0], 53.24, 0.01);
+  EXPECT_NEAR(Red[1], 80.09, 0.01);
+  EXPECT_NEAR(Red[2], 67.20, 0.01);
+  EXPECT_NEAR(Contrast(Qt::white, Qt::black), 21.0, 1e-3);
+  // Pairs that one dichromacy confuses and the others keep apart.
+  const struct {
+    QColor A, B;
+    Vision Confused;
+  } Confusions[] = {
+      {QColor(0x33, 0x66, 0x66), QColor(0xff, 0x00, 0x66), Vision::Protanopia},
+      {QColor(0x00, 0xcc, 0x99), QColor(0xff, 0x66, 0x99), Vision::Deuteranopia},
+      {QColor(0x00, 0xcc, 0xcc), QColor(0x33, 0xcc, 0x66), Vision::Tritanopia},
+  };
+  for (const auto& Pair : Confusions)
+    for (const Vision Seeing : {Vision::Typical, Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia}) {
+      const double Apart = Difference(Seen(Pair.A, Seeing), Seen(Pair.B, Seeing));
+      if (Seeing == Pair.Confused)
+        EXPECT_LT(Apart, 6) << Pair.A.name().toStdString() << " and " << Pair.B.name().toStdString();
+      else
+        EXPECT_GT(Apart, 20) << Pair.A.name().toStdString() << " and " << Pair.B.name().toStdString();
+    }
 }
