@@ -1,4 +1,4 @@
-# Install records, the uninstall target and the Debian package. Included by
+# The uninstall target and the Debian package. Included by
 # the top-level CMakeLists.txt before its subdirectories; the package itself
 # is set up at the end of that file, once every install component is known.
 #
@@ -18,35 +18,23 @@ include(GNUInstallDirs)
 
 # --- Uninstall ---------------------------------------------------------------
 
-# Every install keeps the record for the uninstall target as it goes
-# (InstallRecord.cmake, with plumo_install_record from InstallRecord.cpp): the
-# prefix, the directories that were there before and those it made, and the
-# files it put in place. Uninstalling removes those files and the directories
-# the installs made, when empty, and nothing at all when the prefix or a
-# directory on the way is no longer the one recorded.
-set(PLUMO_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_record.txt)
-add_executable(plumo_install_record ${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cpp)
-set_target_properties(plumo_install_record PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-install(CODE "
-  set_property(GLOBAL PROPERTY PLUMO_INSTALL_RECORD [==[${PLUMO_INSTALL_RECORD}]==])
-  set_property(GLOBAL PROPERTY PLUMO_INSTALL_RECORDER [==[$<TARGET_FILE:plumo_install_record>]==])
-  include([==[${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake]==])
-  plumo_record_begin([==[${PROJECT_BINARY_DIR}/cmake_install.cmake]==])
-" ALL_COMPONENTS)
-# The directories made last, once every other install rule has run: at the
-# end of the top-level directory.
-function(plumo_record_installed_files)
-  install(CODE "plumo_record_files()" ALL_COMPONENTS)
-  # Every install runs the recorder, so whatever builds a library that is
-  # installed builds it too (make run builds only the game).
-  add_dependencies(plumo_graphics plumo_install_record)
-endfunction()
-cmake_language(DEFER CALL plumo_record_installed_files)
-
-add_custom_target(uninstall
-    COMMAND plumo_install_record uninstall ${PLUMO_INSTALL_RECORD}
-    COMMENT "Removing what the installs noted in ${PLUMO_INSTALL_RECORD} put in place"
-    VERBATIM)
+# Every install notes its component, DESTDIR and prefix (absolute, as CMake's
+# install manifest spells it) in the build tree, beside that manifest. The
+# uninstall removes the files the manifest names below that prefix
+# (Uninstall.cpp).
+set(PLUMO_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_prefix.txt)
+install(CODE "set(plumo_record [==[${PLUMO_INSTALL_RECORD}]==])" CODE [[
+  # A relative prefix is taken from the working directory, as the manifest
+  # does; "" stands for "/".
+  set(plumo_prefix "${CMAKE_INSTALL_PREFIX}")
+  if(NOT plumo_prefix STREQUAL "" AND NOT IS_ABSOLUTE "${plumo_prefix}")
+    set(plumo_prefix "${CMAKE_CURRENT_SOURCE_DIR}/${plumo_prefix}")
+  endif()
+  file(WRITE "${plumo_record}" "${CMAKE_INSTALL_COMPONENT}\n$ENV{DESTDIR}\n${plumo_prefix}")
+]] ALL_COMPONENTS)
+add_executable(plumo_uninstall EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cpp)
+set_target_properties(plumo_uninstall PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+add_custom_target(uninstall COMMAND plumo_uninstall ${PLUMO_INSTALL_RECORD} VERBATIM)
 
 # --- The game's licence and change log, where Debian looks for them ----------
 
