@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -53,6 +55,17 @@ const TStringList kPieceDefinitions = {
 constexpr std::int32_t kPanelLeft = 0, kPanelTop = 514, kPanelWidth = 386, kPanelHeight = 41;
 constexpr std::int32_t kTextTop = 2, kTextWidth = 187, kTextHeight = 33;
 constexpr std::int32_t kScoreLeft = 2, kMinutesLeft = 193;
+constexpr std::int32_t kTextGap = kMinutesLeft - kScoreLeft - kTextWidth;
+constexpr std::int32_t kPanelRightMargin = kPanelWidth - kMinutesLeft - kTextWidth;
+// The largest numbers that the status texts keep room for.
+constexpr std::int32_t kWidestScore = 999999, kWidestMinutes = 999;
+
+// The window's background shows in a strip this wide to the right of the
+// cells and in one this high between the cells and the status bar.
+constexpr std::int32_t kStrip = 2;
+static_assert(kClientWidth == kColumns * kBlockSize + kStrip && kPanelWidth == kClientWidth);
+static_assert(kPanelTop == kRows * kBlockSize + kStrip && kClientHeight == kPanelTop + kPanelHeight);
+static_assert(kBoardWidth == kColumns * kBlockSize + 1 && kBoardHeight == kRows * kBlockSize + 1);
 
 // Drop speed: the interval starts at 1000 ms and moves in steps of 40 ms.
 constexpr std::uint32_t kStartInterval = 1000;
@@ -200,10 +213,6 @@ void TfrmStackle::ApplyStoredSettings() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(kClientWidth, kClientHeight);
-  // A window on Wayland cannot place itself.
-  const QScreen* Screen = screen();
-  if (Screen != nullptr && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-    move(PlaceInside(Screen->availableGeometry(), frameGeometry().size()));
   setFont(StatusFont());
   QPalette Background = palette();
   Background.setColor(QPalette::Window, QColor::fromRgb(ColorToRgb(clBtnFace)));
@@ -258,6 +267,57 @@ void TfrmStackle::ApplyStoredSettings() {
   Timer2->OnTimer = [this](QObject* Sender) { tmrGametimer(Sender); };
 
   wave = new TPlayWav(this);
+
+  FitScreen();
+}
+
+// The least width of a status text that shows the widest text a game reaches.
+std::int32_t TfrmStackle::StatusTextWidth() const {
+  const QFontMetrics Metrics(st->font());
+  const int Widest = std::max(Metrics.horizontalAdvance(ScoreText(kWidestScore)),
+                              Metrics.horizontalAdvance(MinutesPlayingText(kWidestMinutes)));
+  return Widest + st->width() - st->contentsRect().width() + 2 * st->margin();
+}
+
+QSize TfrmStackle::ContentSize(std::int32_t Block) const {
+  const std::int32_t StatusWidth = kScoreLeft + 2 * StatusTextWidth() + kTextGap + kPanelRightMargin;
+  return {std::max(kColumns * Block + kStrip, StatusWidth), kRows * Block + kStrip + kPanelHeight};
+}
+
+// Keeps the stored cell size where the window fits the screen's available
+// area, title bar included; otherwise takes the largest cell size at which it
+// fits, so that the score stays on the screen. Then places the window.
+void TfrmStackle::FitScreen() {
+  const QScreen* Screen = screen();
+  if (Screen == nullptr) return;
+  const QRect Area = Screen->availableGeometry();
+  const QSize Room = Area.size() - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  std::int32_t Block = kBlockSize;
+  while (Block > 1 && (ContentSize(Block).width() > Room.width() || ContentSize(Block).height() > Room.height()))
+    --Block;
+  if (Block != kBlockSize) {
+    Stackle1->SetBlockSize(static_cast<std::uint8_t>(Block));
+    setFixedSize(ContentSize(Block));
+    LayOut();
+  }
+  // A window on Wayland cannot place itself.
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    move(PlaceInside(Area, frameGeometry().size()));
+}
+
+// The board and the status bar below it, centred in the window: the window is
+// larger than they are only when maximised or full screen, or where the
+// status texts need more width than the cells.
+void TfrmStackle::LayOut() {
+  const std::int32_t Block = Stackle1->BlockSize();
+  const QSize Content = ContentSize(Block);
+  const QPoint Corner(std::max(0, (width() - Content.width()) / 2), std::max(0, (height() - Content.height()) / 2));
+  const std::int32_t Cells = kColumns * Block + kStrip;
+  Stackle1->move(Corner + QPoint(kBoardLeft + (Content.width() - Cells) / 2, kBoardTop));
+  Panel1->SetBounds(Corner.x() + kPanelLeft, Corner.y() + kRows * Block + kStrip, Content.width(), kPanelHeight);
+  const std::int32_t TextWidth = (Content.width() - kScoreLeft - kTextGap - kPanelRightMargin) / 2;
+  st->SetBounds(kScoreLeft, kTextTop, TextWidth, kTextHeight);
+  td->SetBounds(kScoreLeft + TextWidth + kTextGap, kTextTop, TextWidth, kTextHeight);
 }
 
 void TfrmStackle::FormCreate(QObject*) {
@@ -353,6 +413,37 @@ void TfrmStackle::PauseGame(bool Value) {
   Stackle1->setPaused(false);
   Timer1->SetEnabled(true);
   Timer2->SetEnabled(true);
+}
+
+// A maximised or full-screen window takes the size that the window system
+// gives it, as Wayland demands, with the game centred in it. The maximum is
+// lifted as soon as the window asks for the state, before the window system
+// answers with the new size; the fixed size returns only once the window
+// system has left the state, since a smaller window before that is a
+// protocol error on Wayland.
+void TfrmStackle::WindowStateChanged(Qt::WindowState State) {
+  if (State == Qt::WindowMaximized || State == Qt::WindowFullScreen) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TfrmStackle::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if (Event->type() != QEvent::WindowStateChange) return;
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  else
+    setFixedSize(ContentSize(Stackle1->BlockSize()));
+}
+
+void TfrmStackle::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  // The title bar's maximise button asks the window's handle, not the widget.
+  connect(windowHandle(), &QWindow::windowStateChanged, this, &TfrmStackle::WindowStateChanged, Qt::UniqueConnection);
+}
+
+void TfrmStackle::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  // Qt may resize the window before its contents exist.
+  if (td != nullptr) LayOut();
 }
 
 // Tab is a game key like any other, never a move of the focus.

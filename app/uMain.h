@@ -23,10 +23,10 @@ public:
   explicit TfrmStackle(QWidget* AOwner = nullptr);
   ~TfrmStackle() override;
 
-  plumo::TZarvoStackle* Stackle1;
-  plumo::TPanel* Panel1;
-  plumo::TStaticText* st;
-  plumo::TStaticText* td;
+  plumo::TZarvoStackle* Stackle1 = nullptr;
+  plumo::TPanel* Panel1 = nullptr;
+  plumo::TStaticText* st = nullptr;
+  plumo::TStaticText* td = nullptr;
   plumo::TTimer* Timer1;
   plumo::TTimer* Timer2;
   plumo::TPlayWav* wave;
@@ -46,10 +46,20 @@ protected:
   bool focusNextPrevChild(bool Next) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
 private:
   void ApplyStoredSettings();
   void StartNewGame();
+  // The window's size and layout for the screen and the window's state.
+  void FitScreen();
+  void LayOut();
+  void WindowStateChanged(Qt::WindowState State);
+  // The board and the status bar for cells of Block pixels.
+  QSize ContentSize(std::int32_t Block) const;
+  std::int32_t StatusTextWidth() const;
 };
 
 // The unit's state.

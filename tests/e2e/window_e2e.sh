@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Where the real program puts its window on a private X server: centred in
-# the screen's work area (what panels leave free), and with its top-left
-# corner inside that area when the window does not fit, whatever the scale.
+# Where the real program puts its window on a private X server, and its size:
+# centred in the screen's work area (what panels leave free), with the stored
+# cells where the window fits there and smaller cells where it does not, and
+# with its top-left corner inside that area when not even cells of one pixel
+# make it fit, whatever the scale.
 #   window_e2e.sh PLUMO
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
@@ -10,7 +12,11 @@ plumo=$1
 
 readonly start_timeout=30
 readonly client_size="386 555"
-readonly scaled_client_size="676 971"  # 386 x 555 at 1.75, in screen pixels
+# At 1.75, in screen pixels: 386 x 555 does not fit 600 or 480 pixels, and the
+# status texts are wider than the smaller cells.
+readonly cells_8_size="417 523" cells_6_size="417 411"
+# Cells of one pixel under the status texts, wider than the work area.
+readonly cells_1_size="238 75"
 
 begin_work window plumo_pid xvfb_pid
 
@@ -23,8 +29,9 @@ fail() {
 # then the window's expected left, top and size in screen pixels.
 cases=(
   "1024x768x24 0,100,1024,600 1   319 122 $client_size"
-  "1024x768x24 0,100,1024,600 1.75 175 100 $scaled_client_size"
-  "640x480x24  -              1.75 0   0   $scaled_client_size"
+  "1024x768x24 0,100,1024,600 1.75 305 138 $cells_8_size"
+  "640x480x24  -              1.75 112 33  $cells_6_size"
+  "1024x768x24 0,100,200,100  1    0   112 $cells_1_size"
 )
 
 for case in "${cases[@]}"; do

@@ -20,6 +20,8 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -201,6 +203,59 @@ TEST_F(Game, ErrorInFormCreateIsShownAndStopsIt) {
   Errors.clear();
   EXPECT_EQ(Score, 30);
   EXPECT_FALSE(Form->Stackle1->CanMove(0, 1));
+}
+
+// The window with its title bar fits the screen's available area: with the
+// stored cells where they fit (ctest runs this at scale 1), else with the
+// largest cells that fit (and at scale 2, on a screen of 400 x 300), and the
+// status bar shows whole texts below the well.
+TEST_F(Game, WindowFitsTheScreenBeforeTheFirstGame) {
+  const QSize Room =
+      Form->screen()->availableGeometry().size() - QSize(0, Form->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const auto Fits = [&Room](QSize Size) { return Size.boundedTo(Room) == Size; };
+  const int Block = Form->Stackle1->BlockSize();
+  if (Fits(QSize(386, 555))) {
+    EXPECT_EQ(Block, kCell);
+    EXPECT_EQ(Form->size(), QSize(386, 555));
+  } else {
+    EXPECT_LT(Block, kCell);
+    EXPECT_TRUE(Fits(Form->size())) << Form->size().width() << "x" << Form->size().height();
+    EXPECT_FALSE(Fits(QSize(kColumns * (Block + 1) + 2, kRows * (Block + 1) + 2 + 41)));
+  }
+  EXPECT_EQ(Form->minimumSize(), Form->maximumSize());
+  EXPECT_TRUE(Form->Stackle1->isRunning());
+  EXPECT_EQ(Form->Stackle1->size(), QSize(kColumns * Block + 1, kRows * Block + 1));
+  EXPECT_EQ(Form->Panel1->geometry().top(), kRows * Block + 2);
+  EXPECT_EQ(Form->Panel1->geometry().bottom(), Form->height() - 1);
+  EXPECT_EQ(Form->Panel1->width(), Form->width());
+  // The widest texts of a game, whole, inside the status bar.
+  Score = 999999 - 10;
+  Form->Stackle1LineFull(Form.get(), 1);
+  Minutes = 998;
+  Form->tmrGametimer(Form->Timer2);
+  for (const QLabel* Label : {static_cast<QLabel*>(Form->st), static_cast<QLabel*>(Form->td)}) {
+    const int Room = Label->contentsRect().width() - 2 * Label->margin();
+    EXPECT_LE(QFontMetrics(Label->font()).horizontalAdvance(Label->text()), Room) << qPrintable(Label->text());
+    EXPECT_TRUE(Form->Panel1->contentsRect().contains(Label->geometry()));
+  }
+  EXPECT_LE(Form->st->geometry().right(), Form->td->geometry().left());
+}
+
+// Maximised, the window takes what the window system gives it, with the well
+// and the status bar centred in it; back to normal, it has its fixed size.
+TEST_F(Game, MaximisedWindowCentresTheGame) {
+  const QSize Normal = Form->size();
+  const QRect Board = Form->Stackle1->geometry(), Panel = Form->Panel1->geometry();
+  Form->showMaximized();
+  ASSERT_TRUE(WaitUntil([&] { return Form->width() > Normal.width() && Form->height() > Normal.height(); }));
+  const QPoint Offset((Form->width() - Normal.width()) / 2, (Form->height() - Normal.height()) / 2);
+  EXPECT_EQ(Form->Stackle1->geometry(), Board.translated(Offset));
+  EXPECT_EQ(Form->Panel1->geometry(), Panel.translated(Offset));
+  Form->showNormal();
+  ASSERT_TRUE(WaitUntil([&] { return Form->size() == Normal; }));
+  EXPECT_EQ(Form->minimumSize(), Form->maximumSize());
+  EXPECT_EQ(Form->Stackle1->geometry(), Board);
+  EXPECT_EQ(Form->Panel1->geometry(), Panel);
 }
 
 TEST_F(Game, TwoRowsAtOnceScoreFortyAndPlayTheRowSound) {
