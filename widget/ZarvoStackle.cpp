@@ -3,7 +3,10 @@
 #include <plumo/BoardSignals.h>
 
 #include <QAccessibleWidget>
+#include <QBackingStore>
 #include <QSizePolicy>
+
+#include <utility>
 
 namespace plumo {
 
@@ -76,6 +79,18 @@ void TZarvoStackle::PropertyChanged(TBoardProperty Property) {
 
 void TZarvoStackle::StateDescriptionChanged() {
   if (accessibleDescription().isEmpty()) AnnounceChange(*this, QAccessible::DescriptionChanged);
+}
+
+// Without the window's picture a painter only warns, on every repaint.
+void TZarvoStackle::paintEvent(QPaintEvent* Event) {
+  QBackingStore* Store = backingStore();
+  QPaintDevice* Device = Store != nullptr ? Store->paintDevice() : nullptr;
+  if (Device == nullptr || Device->paintEngine() == nullptr) {
+    if (!std::exchange(FShowFailed, true)) ReportTooLarge();
+    return;
+  }
+  FShowFailed = false;
+  TGraphicControl::paintEvent(Event);
 }
 
 void TZarvoStackle::LineFullSignal(std::int32_t Lines) { Q_EMIT lineFull(Lines); }

@@ -1,10 +1,12 @@
 // The board at its largest size at pixel ratio 2, as widget or Qt Quick
 // item, in a process that cannot have the memory for its picture (ctest runs
 // it under an address-space limit): it must report the failure and go on,
-// not end the program.
-//   too_large widget|quick
-// Exits 0 when errorOccurred said "The board is too large to draw." and the
-// event loop went on.
+// not end the program. As "window", the widget is a window of its own, in a
+// process with the memory for the board's picture but not for the window's
+// as well: it must report that once, however often it is asked to repaint.
+//   too_large widget|quick|window
+// Exits 0 when errorOccurred said "The board is too large to draw." once
+// and the event loop went on.
 
 #include <plumo/Board.h>
 #include <plumo/ZarvoStackle.h>
@@ -20,8 +22,10 @@ int main(int argc, char* argv[]) {
   QApplication App(argc, argv);
   const bool Quick = argc == 2 && std::strcmp(argv[1], "quick") == 0;
   QString Message;
+  int Reports = 0;
   const auto Report = [&](const QString& Text) {
     Message = Text;
+    ++Reports;
     // A little longer: the report must not be the last thing that happens.
     QTimer::singleShot(200, &App, &QCoreApplication::quit);
   };
@@ -42,8 +46,15 @@ int main(int argc, char* argv[]) {
     Widget.setRows(50);
     Widget.setBlockSize(255);
     Widget.newGame();
+    if (argc == 2 && std::strcmp(argv[1], "window") == 0) {
+      Widget.show();
+      // Repaints, as moves bring them.
+      auto* Repaint = new QTimer(&App);
+      QObject::connect(Repaint, &QTimer::timeout, &Widget, [&Widget] { Widget.update(); });
+      Repaint->start(10);
+    }
   }
   App.exec();
-  std::printf("errorOccurred: %s\n", qPrintable(Message));
-  return Message == QStringLiteral("The board is too large to draw.") ? 0 : 1;
+  std::printf("errorOccurred %d times, last: %s\n", Reports, qPrintable(Message));
+  return Reports == 1 && Message == QStringLiteral("The board is too large to draw.") ? 0 : 1;
 }

@@ -234,6 +234,13 @@ protected:
   void NewPieceSignal(std::int32_t Piece) override;
   void ErrorSignal(const QString& Message) override;
   void StateDescriptionChanged() override;
+  /// Shows the board; where the window has nothing to show it on (Qt could
+  /// not make the window's picture, for one too large), reports "The board
+  /// is too large to draw." through errorOccurred, once until it shows.
+  void paintEvent(QPaintEvent* Event) override;
+
+private:
+  bool FShowFailed = false;
 };
 
 }  // namespace plumo
