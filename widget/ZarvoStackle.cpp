@@ -81,11 +81,13 @@ void TZarvoStackle::StateDescriptionChanged() {
   if (accessibleDescription().isEmpty()) AnnounceChange(*this, QAccessible::DescriptionChanged);
 }
 
-// Without the window's picture a painter only warns, on every repaint.
+// Without the window's picture a painter only warns, on every repaint. A
+// widget that was never shown has no window's picture and paints wherever
+// it is rendered to (grab()).
 void TZarvoStackle::paintEvent(QPaintEvent* Event) {
   QBackingStore* Store = backingStore();
   QPaintDevice* Device = Store != nullptr ? Store->paintDevice() : nullptr;
-  if (Device == nullptr || Device->paintEngine() == nullptr) {
+  if (Store != nullptr && (Device == nullptr || Device->paintEngine() == nullptr)) {
     if (!std::exchange(FShowFailed, true)) ReportTooLarge();
     return;
   }
