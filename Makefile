@@ -36,8 +36,12 @@ docs: deps
 	@cmake --build --preset default --target docs
 	@echo "The manual: build/docs/html/index.html and build/docs/plumo.qch"
 
-# The game's .deb, built in a tree of its own that installs to /usr.
+# The game's .deb, built in a tree of its own that installs to /usr, with
+# CMake's default generator (the other trees use Ninja), so that a fault of
+# that generator shows. A tree that Ninja built before is configured afresh.
 package: deps
+	@! grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$$' build-package/CMakeCache.txt || \
+	  rm -rf build-package/CMakeCache.txt build-package/CMakeFiles
 	$(call configure,package)
 	@cmake --build --preset package -j $(JOBS)
 	@cpack --preset package

@@ -40,7 +40,7 @@ configure_package_config_file(cmake/PlumoConfig.cmake.in ${PROJECT_BINARY_DIR}/P
                               INSTALL_DESTINATION ${PLUMO_PACKAGE_DIR} PATH_VARS PLUMO_QML_DIR PLUMO_AUDIO_DIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/PlumoConfig.cmake ${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake
-              sound/PlumoSound.cmake
+              sound/PlumoSound.cmake sound/PlumoAudioModuleFound.cpp
         DESTINATION ${PLUMO_PACKAGE_DIR} COMPONENT devel)
 
 # pkg-config: plumo-board (the widget), plumo-sound (the player) and

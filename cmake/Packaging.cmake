@@ -142,6 +142,11 @@ sound server's client libraries.")
   # as a package of its own. The item reaches Qt Quick's private accessibility
   # classes, which hold only for the Qt release it was built with.
   set(CPACK_DEBIAN_QML_PACKAGE_DEPENDS "qml6-module-qtquick, qt6-declarative-abi (= ${Qt6_VERSION})")
+  # Like Debian's other QML modules, installable for several architectures
+  # at once: its files lie below the architecture's library folder, but for
+  # the copyright and change log, the same on every architecture.
+  list(APPEND CPACK_PLUMO_MULTIARCH_SAME qml6-module-plumo)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/MultiArchSame.cmake)
   set(CPACK_DEBIAN_QML_DESCRIPTION "QML module of the Plumo game's board for Qt Quick
 The falling-block board of the Plumo game as the QML type Board of the
 module Plumo: import Plumo, then Board { rows: 20; columns: 10 }. Pieces

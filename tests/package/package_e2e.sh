@@ -109,6 +109,13 @@ grep -qx 'depends QtQuick' "$qml_root/$qml_dir/qmldir" || fail "the module's qml
 for unwanted in usr/include "usr/lib/$multiarch/cmake" usr/games "$program_dir"; do
   [[ ! -e "$qml_root/$unwanted" ]] || fail "qml6-module-plumo holds $unwanted"
 done
+# Installable for several architectures at once, as Debian's QML modules are:
+# each file lies below the architecture's folder, but for the documents that
+# are the same everywhere.
+[[ $(dpkg-deb -f "$qml_deb" Multi-Arch) == same ]] || fail "qml6-module-plumo is not Multi-Arch: same"
+shared=$(cd "$qml_root" && find . ! -type d ! -path "./usr/lib/$multiarch/*" ! -path ./usr/share/doc/qml6-module-plumo/copyright \
+  ! -path ./usr/share/doc/qml6-module-plumo/changelog.gz)
+[[ -z "$shared" ]] || fail "qml6-module-plumo holds files outside usr/lib/$multiarch: $shared"
 QT_QPA_PLATFORM=offscreen "$qml_tool" -I "$qml_root/usr/lib/$multiarch/qt6/qml" \
   "$(dirname "$0")/qml_only/Main.qml" >"$work/qml.log" 2>&1 ||
   { cat "$work/qml.log" >&2; fail "a program of QML alone does not run on qml6-module-plumo"; }
@@ -129,8 +136,13 @@ QT_QPA_PLATFORM=offscreen "$work/host/find_host" >>"$work/host.log" 2>&1 ||
   { tail -n 5 "$work/host.log" >&2; fail "the host built against plumo-dev does not run"; }
 # With plumo-audio unpacked beside them, the package defines Plumo::audio, and
 # the host gets the module beside its program.
+# Finding the package writes no file into the host's build tree (the audio
+# module's place goes into the host's program without one).
 dpkg-deb -x "$audio_deb" "$dev_root"
-"$cmake" "$work/host" >>"$work/host.log" 2>&1 && "$cmake" --build "$work/host" >>"$work/host.log" 2>&1 ||
+"$cmake" "$work/host" >>"$work/host.log" 2>&1 || { tail -n 20 "$work/host.log" >&2; fail "a host does not configure against plumo-dev with plumo-audio"; }
+written=$(find "$work/host" -path "$work/host/CMakeFiles" -prune -o -iname '*plumo*' -print)
+[[ -z "$written" ]] || fail "finding the package wrote into the host's build tree: $written"
+"$cmake" --build "$work/host" >>"$work/host.log" 2>&1 ||
   { tail -n 20 "$work/host.log" >&2; fail "a host does not build against plumo-dev with plumo-audio"; }
 [[ -f "$work/host/libplumo_audio.so" ]] || fail "the unpacked plumo-dev and plumo-audio define no Plumo::audio"
 QT_QPA_PLATFORM=offscreen "$work/host/find_host" >>"$work/host.log" 2>&1 ||
