@@ -6,6 +6,7 @@
 /// canvas and turns the engine's news into signals: the widget TZarvoStackle
 /// and the Qt Quick item Board.
 
+#include <plumo/BoardProperties.h>
 #include <plumo/Canvas.h>
 #include <plumo/Classes.h>
 #include <plumo/Colors.h>
@@ -46,26 +47,6 @@ constexpr std::int32_t kBoardColumns = 30;
 constexpr std::int32_t kBoardRows = 50;
 /// Settled cells of a kind that is no longer loaded are drawn in this colour.
 constexpr TColor kUnknownKindColor = clGray;
-
-/// The properties that a face announces with a `<property>Changed` signal.
-enum class TBoardProperty {
-  Color,             ///< color, colorChanged
-  GridColor,         ///< gridColor, gridColorChanged
-  BlockSize,         ///< blockSize, blockSizeChanged
-  Rows,              ///< rows, rowsChanged
-  Columns,           ///< columns, columnsChanged
-  DrawGrid,          ///< drawGrid, drawGridChanged
-  Pieces,            ///< pieces, piecesChanged
-  UseDefaultPieces,  ///< useDefaultPieces, useDefaultPiecesChanged
-  Running,           ///< running, runningChanged
-  Seed,              ///< seed, seedChanged
-  Paused,            ///< paused, pausedChanged
-  NextPiece,         ///< nextPiece, nextPieceChanged
-  Lines,             ///< lines, linesChanged
-};
-
-/// The property's name as a face publishes it, such as "blockSize".
-const char* PropertyName(TBoardProperty Property);
 
 /// What one step of gravity through moveDown() did. Both faces publish it as
 /// their enum Step, with these values.
