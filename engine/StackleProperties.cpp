@@ -10,18 +10,18 @@ namespace plumo {
 
 namespace {
 
-constexpr std::uint8_t kMinRows = 2, kMaxRows = kBoardRows;
-constexpr std::uint8_t kMinColumns = 2, kMaxColumns = kBoardColumns;
-
 // A Qt-style int for a byte-sized writer: limited first, so that 300 is
 // not read as 300 mod 256.
 std::uint8_t ToByte(int Value) {
   return static_cast<std::uint8_t>(std::clamp<int>(Value, 0, std::numeric_limits<std::uint8_t>::max()));
 }
 
-std::uint8_t RowsWithin(std::uint8_t Value) { return std::clamp(Value, kMinRows, kMaxRows); }
-
-std::uint8_t ColumnsWithin(std::uint8_t Value) { return std::clamp(Value, kMinColumns, kMaxColumns); }
+// Value limited as the list says for Property.
+template <TBoardProperty Property>
+std::uint8_t Within(std::uint8_t Value) {
+  constexpr TBoardPropertyInfo Info = PropertyInfo(Property);
+  return static_cast<std::uint8_t>(std::clamp<std::int64_t>(Value, Info.Lowest, Info.Highest));
+}
 
 // $00BBGGRR, the form of a plain colour.
 TColor PlainColor(const QColor& Value) {
@@ -29,25 +29,6 @@ TColor PlainColor(const QColor& Value) {
 }
 
 }  // namespace
-
-const char* PropertyName(TBoardProperty Property) {
-  switch (Property) {
-    case TBoardProperty::Color: return "color";
-    case TBoardProperty::GridColor: return "gridColor";
-    case TBoardProperty::BlockSize: return "blockSize";
-    case TBoardProperty::Rows: return "rows";
-    case TBoardProperty::Columns: return "columns";
-    case TBoardProperty::DrawGrid: return "drawGrid";
-    case TBoardProperty::Pieces: return "pieces";
-    case TBoardProperty::UseDefaultPieces: return "useDefaultPieces";
-    case TBoardProperty::Running: return "running";
-    case TBoardProperty::Seed: return "seed";
-    case TBoardProperty::Paused: return "paused";
-    case TBoardProperty::NextPiece: return "nextPiece";
-    case TBoardProperty::Lines: return "lines";
-  }
-  return "";
-}
 
 // --- properties -----------------------------------------------------------
 
@@ -82,7 +63,7 @@ void TStackleEngine::Resize(QSize Control, QSize BoardBefore, std::optional<TBoa
 }
 
 void TStackleEngine::SetBlockSize(std::uint8_t Value) {
-  if (FRunning) return;
+  if (Locked(TBoardProperty::BlockSize)) return;
   const QSize Before = boardSize();
   const bool Changed = Value != FBlockSize;
   FBlockSize = Value;
@@ -90,25 +71,25 @@ void TStackleEngine::SetBlockSize(std::uint8_t Value) {
 }
 
 void TStackleEngine::SetRows(std::uint8_t Value) {
-  if (FRunning) return;
+  if (Locked(TBoardProperty::Rows)) return;
   const QSize Before = boardSize();
   const std::uint8_t Old = FRows;
-  FRows = RowsWithin(Value);
+  FRows = Within<TBoardProperty::Rows>(Value);
   Resize(QSize(ControlSize().width(), boardSize().height()), Before,
          FRows != Old ? std::optional(TBoardProperty::Rows) : std::nullopt);
 }
 
 void TStackleEngine::SetColumns(std::uint8_t Value) {
-  if (FRunning) return;
+  if (Locked(TBoardProperty::Columns)) return;
   const QSize Before = boardSize();
   const std::uint8_t Old = FColumns;
-  FColumns = ColumnsWithin(Value);
+  FColumns = Within<TBoardProperty::Columns>(Value);
   Resize(QSize(boardSize().width(), ControlSize().height()), Before,
          FColumns != Old ? std::optional(TBoardProperty::Columns) : std::nullopt);
 }
 
 void TStackleEngine::SetPieces(const TStringList& Value) {
-  if (FRunning || Value == FPieces) return;
+  if (Locked(TBoardProperty::Pieces) || Value == FPieces) return;
   FPieces = Value;
   PropertyChanged(TBoardProperty::Pieces);
 }
@@ -130,7 +111,7 @@ void TStackleEngine::setGridColor(const QColor& Value) {
 void TStackleEngine::WriteRefused(TBoardProperty) {}
 
 void TStackleEngine::setBlockSize(int Value) {
-  if (FRunning) {
+  if (Locked(TBoardProperty::BlockSize)) {
     if (ToByte(Value) != FBlockSize) WriteRefused(TBoardProperty::BlockSize);
     return;
   }
@@ -138,16 +119,16 @@ void TStackleEngine::setBlockSize(int Value) {
 }
 
 void TStackleEngine::setRows(int Value) {
-  if (FRunning) {
-    if (RowsWithin(ToByte(Value)) != FRows) WriteRefused(TBoardProperty::Rows);
+  if (Locked(TBoardProperty::Rows)) {
+    if (Within<TBoardProperty::Rows>(ToByte(Value)) != FRows) WriteRefused(TBoardProperty::Rows);
     return;
   }
   SetRows(ToByte(Value));
 }
 
 void TStackleEngine::setColumns(int Value) {
-  if (FRunning) {
-    if (ColumnsWithin(ToByte(Value)) != FColumns) WriteRefused(TBoardProperty::Columns);
+  if (Locked(TBoardProperty::Columns)) {
+    if (Within<TBoardProperty::Columns>(ToByte(Value)) != FColumns) WriteRefused(TBoardProperty::Columns);
     return;
   }
   SetColumns(ToByte(Value));
@@ -164,7 +145,7 @@ void TStackleEngine::setPieces(const QStringList& Value) {
   TStringList Lines;
   Lines.reserve(static_cast<std::size_t>(Value.size()));
   for (const QString& Line : Value) Lines.push_back(Line.toStdString());
-  if (FRunning) {
+  if (Locked(TBoardProperty::Pieces)) {
     if (Lines != FPieces) WriteRefused(TBoardProperty::Pieces);
     return;
   }

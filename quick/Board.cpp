@@ -6,6 +6,8 @@
 #include "ImageTiles.h"
 #include "QuickEngine.h"
 
+#include <plumo/BoardProperties.h>
+
 #include <QQuickWindow>
 
 #include <exception>
@@ -34,29 +36,15 @@ Board::~Board() = default;
 
 // --- properties ---------------------------------------------------------------
 
-QColor Board::color() const { return FEngine->color(); }
-void Board::setColor(const QColor& Value) { FEngine->setColor(Value); }
-QColor Board::gridColor() const { return FEngine->gridColor(); }
-void Board::setGridColor(const QColor& Value) { FEngine->setGridColor(Value); }
-int Board::blockSize() const { return FEngine->blockSize(); }
-void Board::setBlockSize(int Value) { FEngine->setBlockSize(Value); }
-int Board::rows() const { return FEngine->rows(); }
-void Board::setRows(int Value) { FEngine->setRows(Value); }
-int Board::columns() const { return FEngine->columns(); }
-void Board::setColumns(int Value) { FEngine->setColumns(Value); }
-bool Board::drawGrid() const { return FEngine->drawGrid(); }
-void Board::setDrawGrid(bool Value) { FEngine->setDrawGrid(Value); }
-QStringList Board::pieces() const { return FEngine->pieces(); }
-void Board::setPieces(const QStringList& Value) { FEngine->setPieces(Value); }
-bool Board::useDefaultPieces() const { return FEngine->useDefaultPieces(); }
-void Board::setUseDefaultPieces(bool Value) { FEngine->setUseDefaultPieces(Value); }
-bool Board::isRunning() const { return FEngine->isRunning(); }
-int Board::seed() const { return FEngine->seed(); }
-void Board::setSeed(int Value) { FEngine->setSeed(Value); }
-bool Board::isPaused() const { return FEngine->isPaused(); }
-void Board::setPaused(bool Value) { FEngine->setPaused(Value); }
-int Board::nextPiece() const { return FEngine->nextPiece(); }
-int Board::lines() const { return FEngine->lines(); }
+// The readers and writers that Board.h declares, from the list.
+#define PLUMO_BOARD_ACCESSORS(Id, name, Type, Read, Write, Access, ...)  \
+  Type Board::Read() const { return FEngine->Read(); }                   \
+  PLUMO_BOARD_IF_##Access(void Board::Write(TPropertyParam<Type> Value) { \
+    FEngine->Write(Value);                                               \
+  })
+PLUMO_BOARD_PROPERTIES(PLUMO_BOARD_ACCESSORS)
+#undef PLUMO_BOARD_ACCESSORS
+
 QVariant Board::pieceInfo(int piece) const { return FEngine->pieceInfo(piece); }
 
 // --- calls --------------------------------------------------------------------

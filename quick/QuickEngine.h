@@ -97,7 +97,7 @@ private:
   TView FView;
   bool FNeedsPaint = true;
   QSize FShowFailed;
-  std::bitset<static_cast<std::size_t>(TBoardProperty::Lines) + 1> FWarned;  // refused writes warned of in this game
+  std::bitset<kBoardPropertyCount> FWarned;  // refused writes warned of in this game
   TQuickAccessibility FAccessibility;
 };
 
