@@ -1,9 +1,10 @@
-# The libraries' development files, install component devel: static
-# libraries, their public headers (each library's FILE_SET HEADERS, and only
-# those), the CMake package Plumo with its components board, sound and quick
-# (Plumo::board, Plumo::sound, Plumo::quick and what they bring along), and
-# pkg-config files for hosts built without CMake. Included by the top-level
-# CMakeLists.txt when PLUMO_INSTALL is on.
+# The libraries' development files, install component devel: the static
+# libraries and the Qt Quick library's link, their public headers (each
+# library's FILE_SET HEADERS, and only those), the CMake package Plumo with
+# its components board, sound and quick (Plumo::board, Plumo::sound,
+# Plumo::quick and what they bring along), and pkg-config files for hosts
+# built without CMake. Included by the top-level CMakeLists.txt when
+# PLUMO_INSTALL is on.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

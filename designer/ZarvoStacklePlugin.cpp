@@ -1,5 +1,6 @@
 #include "ZarvoStacklePlugin.h"
 
+#include <plumo/BoardProperties.h>
 #include <plumo/ZarvoStackle.h>
 
 #include <QPainter>
@@ -27,6 +28,20 @@ QIcon MakeIcon() {
   return QIcon(Image);
 }
 
+// A new board's value of Entry as a form writes it.
+QString FormValue(const TBoardPropertyInfo& Entry) {
+  const QByteArray Type(Entry.Type);
+  if (Type == "QColor") {
+    const QColor Color = QColor::fromRgb(ColorToRgb(static_cast<TColor>(Entry.Default)));
+    return QStringLiteral("<color><red>%1</red><green>%2</green><blue>%3</blue></color>")
+        .arg(Color.red())
+        .arg(Color.green())
+        .arg(Color.blue());
+  }
+  if (Type == "bool") return Entry.Default != 0 ? QStringLiteral("<bool>true</bool>") : QStringLiteral("<bool>false</bool>");
+  return QStringLiteral("<number>%1</number>").arg(Entry.Default);
+}
+
 }  // namespace
 
 TZarvoStacklePlugin::TZarvoStacklePlugin(QObject* Parent) : QObject(Parent) {}
@@ -45,21 +60,16 @@ QString TZarvoStacklePlugin::whatsThis() const {
             "and hears of full rows, new pieces and the end through signals.");
 }
 
-// The properties as a new board has them, so that the property editor shows
-// them from the start.
+// The properties that the list marks for Designer's form, as a new board
+// has them, so that the property editor shows them from the start.
 QString TZarvoStacklePlugin::domXml() const {
-  return QStringLiteral(R"(<ui language="c++" displayname="Board">
- <widget class="plumo::TZarvoStackle" name="board">
-  <property name="color"><color><red>0</red><green>0</green><blue>0</blue></color></property>
-  <property name="gridColor"><color><red>255</red><green>255</green><blue>255</blue></color></property>
-  <property name="blockSize"><number>16</number></property>
-  <property name="rows"><number>20</number></property>
-  <property name="columns"><number>9</number></property>
-  <property name="drawGrid"><bool>false</bool></property>
-  <property name="useDefaultPieces"><bool>false</bool></property>
- </widget>
-</ui>
-)");
+  QString Xml = QStringLiteral("<ui language=\"c++\" displayname=\"Board\">\n"
+                               " <widget class=\"plumo::TZarvoStackle\" name=\"board\">\n");
+  for (const TBoardPropertyInfo& Entry : kBoardProperties) {
+    if (!Entry.InDesignerForm) continue;
+    Xml += QStringLiteral("  <property name=\"%1\">%2</property>\n").arg(QLatin1String(Entry.Name), FormValue(Entry));
+  }
+  return Xml + QStringLiteral(" </widget>\n</ui>\n");
 }
 
 QWidget* TZarvoStacklePlugin::createWidget(QWidget* Parent) { return new TZarvoStackle(Parent); }

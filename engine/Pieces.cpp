@@ -1,12 +1,17 @@
 #include <plumo/Pieces.h>
 
+#include "PieceCells.h"
+
+#include <plumo/Text.h>
+
 #include <algorithm>
 
 namespace plumo {
 
 namespace {
 
-constexpr int kMatrixSide = 5;
+constexpr std::int32_t kDefaultSize = 4;
+constexpr TColor kDefaultPieceColor = clWhite;
 
 }  // namespace
 
@@ -64,6 +69,17 @@ std::string GetField(const std::string& Text, char Delimiter, std::uint16_t N) {
   }
   const std::size_t End = Text.find(Delimiter, Start);
   return Text.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+}
+
+TPiece ReadDefinition(const std::string& Definition) {
+  TPiece Piece;
+  Piece.Name = GetField(Definition, kFieldDelimiter, 1);
+  Piece.Color = StringToColorDef(GetField(Definition, kFieldDelimiter, 2), kDefaultPieceColor);
+  std::int32_t Size = kDefaultSize;
+  if (!TryStrToInt(GetField(Definition, kFieldDelimiter, 3), Size)) Size = kDefaultSize;
+  Piece.Size = std::clamp(Size, 1, kMatrixSide);
+  Piece.Matrix = MatrixFromBits(GetField(Definition, kFieldDelimiter, 4), static_cast<std::uint8_t>(Piece.Size));
+  return Piece;
 }
 
 }  // namespace plumo

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMetaProperty>
 #include <QPluginLoader>
 #include <QUiLoader>
 #include <QWidget>
@@ -48,9 +49,10 @@ TEST(DesignerPlugin, OffersTheBoardUnderPlumo) {
   const std::unique_ptr<QWidget> Fresh(Widget->createWidget(nullptr));
   ASSERT_TRUE(Dropped && Fresh);
   EXPECT_EQ(QString::fromLatin1(Dropped->metaObject()->className()), kBoardClass);
-  for (const char* Name : {"color", "gridColor", "blockSize", "rows", "columns", "drawGrid", "useDefaultPieces"}) {
-    const int Index = Fresh->metaObject()->indexOfProperty(Name);
-    ASSERT_GE(Index, 0) << Name;
+  const QMetaObject& Board = *Fresh->metaObject();
+  ASSERT_GT(Board.propertyCount(), Board.propertyOffset());
+  for (int Index = Board.propertyOffset(); Index < Board.propertyCount(); ++Index) {
+    const char* Name = Board.property(Index).name();
     EXPECT_EQ(Dropped->property(Name), Fresh->property(Name)) << Name;
   }
 }

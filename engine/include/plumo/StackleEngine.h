@@ -6,6 +6,7 @@
 /// canvas and turns the engine's news into signals: the widget TZarvoStackle
 /// and the Qt Quick item Board.
 
+#include <plumo/BoardProperties.h>
 #include <plumo/Canvas.h>
 #include <plumo/Classes.h>
 #include <plumo/Colors.h>
@@ -40,32 +41,8 @@ using TOnGameEnd = std::function<void(QObject* Sender)>;
 using TOnNewPiece = std::function<void(QObject* Sender, std::int32_t Piece)>;
 /** @} */
 
-/// The columns of the board's cells: the most a board can have.
-constexpr std::int32_t kBoardColumns = 30;
-/// The rows of the board's cells: the most a board can have.
-constexpr std::int32_t kBoardRows = 50;
 /// Settled cells of a kind that is no longer loaded are drawn in this colour.
 constexpr TColor kUnknownKindColor = clGray;
-
-/// The properties that a face announces with a `<property>Changed` signal.
-enum class TBoardProperty {
-  Color,             ///< color, colorChanged
-  GridColor,         ///< gridColor, gridColorChanged
-  BlockSize,         ///< blockSize, blockSizeChanged
-  Rows,              ///< rows, rowsChanged
-  Columns,           ///< columns, columnsChanged
-  DrawGrid,          ///< drawGrid, drawGridChanged
-  Pieces,            ///< pieces, piecesChanged
-  UseDefaultPieces,  ///< useDefaultPieces, useDefaultPiecesChanged
-  Running,           ///< running, runningChanged
-  Seed,              ///< seed, seedChanged
-  Paused,            ///< paused, pausedChanged
-  NextPiece,         ///< nextPiece, nextPieceChanged
-  Lines,             ///< lines, linesChanged
-};
-
-/// The property's name as a face publishes it, such as "blockSize".
-const char* PropertyName(TBoardProperty Property);
 
 /// What one step of gravity through moveDown() did. Both faces publish it as
 /// their enum Step, with these values.
@@ -266,7 +243,7 @@ public:
   /// Copies the lines; ignored while a game runs.
   void SetPieces(const TStringList& Value);
   /// InitPieces reads the built-in definitions instead of Pieces.
-  bool UseDefaultPieces = false;
+  bool UseDefaultPieces = DefaultOf<bool>(TBoardProperty::UseDefaultPieces);
   /// Called just before the lineFull signal. Unlike a signal's connection, a
   /// handler is not cut when an object it refers to is destroyed: clear it
   /// first. What a handler throws: see MoveDown.
@@ -443,22 +420,24 @@ protected:
   std::array<std::array<std::int32_t, kBoardRows>, kBoardColumns> FBoard{};
   /// The column of the current piece's cell (1,1); FPieceY is its row.
   std::int32_t FPieceX = 0, FPieceY = 0;  ///< The row of the current piece's cell (1,1).
-  bool FRunning = false;                  ///< A game is in progress.
-  std::int32_t FNextIndex = -1;           ///< The kind drawn ahead; -1 when none is.
-  std::unique_ptr<TPiece> FCurrent;       ///< The current piece; absent until the first SelectPiece.
-  std::int32_t FCurrentIndex = 0;         ///< The current piece's kind.
+  /// A game is in progress.
+  bool FRunning = DefaultOf<bool>(TBoardProperty::Running);
+  std::int32_t FNextIndex = -1;      ///< The kind drawn ahead; -1 when none is.
+  std::unique_ptr<TPiece> FCurrent;  ///< The current piece; absent until the first SelectPiece.
+  std::int32_t FCurrentIndex = 0;    ///< The current piece's kind.
 
   const TStringList FDefaultPieces;               ///< The seven built-in definitions.
   TStringList FPieces;                            ///< Holds Pieces.
   std::optional<std::vector<TPiece>> FPieceList;  ///< The loaded kinds; absent until the first InitPieces.
-  TColor FColor = clBlack;                        ///< Holds Color.
-  TColor FGridColor = clWhite;                    ///< Holds GridColor.
-  std::uint8_t FBlockSize = 16;                   ///< Holds BlockSize.
-  std::uint8_t FRows = 20;                        ///< Holds Rows.
-  std::uint8_t FColumns = 9;                      ///< Holds Columns.
-  bool FDrawGrid = false;                         ///< Holds DrawGrid.
-  TRandomGenerator FRandom;                       ///< This board's own generator.
-  std::optional<std::uint64_t> FFixedSeed;        ///< Holds FixedSeed.
+  // A new board's values of the published properties come from their list.
+  TColor FColor = DefaultOf<TColor>(TBoardProperty::Color);                      ///< Holds Color.
+  TColor FGridColor = DefaultOf<TColor>(TBoardProperty::GridColor);              ///< Holds GridColor.
+  std::uint8_t FBlockSize = DefaultOf<std::uint8_t>(TBoardProperty::BlockSize);  ///< Holds BlockSize.
+  std::uint8_t FRows = DefaultOf<std::uint8_t>(TBoardProperty::Rows);            ///< Holds Rows.
+  std::uint8_t FColumns = DefaultOf<std::uint8_t>(TBoardProperty::Columns);      ///< Holds Columns.
+  bool FDrawGrid = DefaultOf<bool>(TBoardProperty::DrawGrid);                    ///< Holds DrawGrid.
+  TRandomGenerator FRandom;                                                      ///< This board's own generator.
+  std::optional<std::uint64_t> FFixedSeed;                                       ///< Holds FixedSeed.
   /** @} */
 
 private:
@@ -481,6 +460,8 @@ private:
   void ReportError(const QString& Message) noexcept;
   bool Turn(std::uint8_t Direction);
   bool Held() const { return FPaused || FReporting > 0; }
+  // A write of Property that a running game refuses now.
+  bool Locked(TBoardProperty Property) const { return FRunning && PropertyInfo(Property).RefusedWhileRunning; }
 
   bool Fits(const TShapeMatrix& Shape, std::int64_t X, std::int64_t Y) const;
   bool OnSettledCells() const;
@@ -489,12 +470,13 @@ private:
   void Resize(QSize Control, QSize BoardBefore, std::optional<TBoardProperty> Changed);
 
   QObject* const FSender;
-  bool FRunningShown = false;
-  bool FPaused = false;
-  std::int32_t FLines = 0;
-  std::int32_t FNextPiece = -1;  // as published: the kind drawn ahead while a game runs
-  std::int32_t FReporting = 0;   // landings reporting to outside code, nested
-  std::uint64_t FGames = 0;      // new games begun, to see one begun by a receiver
+  bool FRunningShown = FRunning;
+  bool FPaused = DefaultOf<bool>(TBoardProperty::Paused);
+  std::int32_t FLines = DefaultOf<std::int32_t>(TBoardProperty::Lines);
+  // As published: the kind drawn ahead while a game runs.
+  std::int32_t FNextPiece = DefaultOf<std::int32_t>(TBoardProperty::NextPiece);
+  std::int32_t FReporting = 0;  // landings reporting to outside code, nested
+  std::uint64_t FGames = 0;     // new games begun, to see one begun by a receiver
   bool FTooLargeReported = false;
   // Expires with the board: outside code that destroys it leaves a mark here.
   std::shared_ptr<const bool> FLife = std::make_shared<const bool>(true);

@@ -22,8 +22,10 @@ namespace plumo {
 /// and code. Piece kinds are read from lines of text: "Name;colour;size;shape
 /// bits".
 ///
-/// The slots are the engine's calls that never throw: a failure is reported
-/// through errorOccurred with the message the twin would have thrown.
+/// The properties' readers and writers are the engine's Qt-style ones
+/// (TStackleEngine::color(), TStackleEngine::setColor() and so on). The slots
+/// are the engine's calls that never throw: a failure is reported through
+/// errorOccurred with the message the twin would have thrown.
 ///
 /// Assistive technology reads the board as a game area (QAccessible::Canvas)
 /// named after its well ("24 by 32 game board") whose description tells the
@@ -135,29 +137,6 @@ public:
   void SetDrawGrid(bool Value) { TStackleEngine::SetDrawGrid(Value); }
   TStringList& GetPieces() { return TStackleEngine::GetPieces(); }
   void SetPieces(const TStringList& Value) { TStackleEngine::SetPieces(Value); }
-  QColor color() const { return TStackleEngine::color(); }
-  void setColor(const QColor& Value) { TStackleEngine::setColor(Value); }
-  QColor gridColor() const { return TStackleEngine::gridColor(); }
-  void setGridColor(const QColor& Value) { TStackleEngine::setGridColor(Value); }
-  int blockSize() const { return TStackleEngine::blockSize(); }
-  void setBlockSize(int Value) { TStackleEngine::setBlockSize(Value); }
-  int rows() const { return TStackleEngine::rows(); }
-  void setRows(int Value) { TStackleEngine::setRows(Value); }
-  int columns() const { return TStackleEngine::columns(); }
-  void setColumns(int Value) { TStackleEngine::setColumns(Value); }
-  bool drawGrid() const { return TStackleEngine::drawGrid(); }
-  void setDrawGrid(bool Value) { TStackleEngine::setDrawGrid(Value); }
-  QStringList pieces() const { return TStackleEngine::pieces(); }
-  void setPieces(const QStringList& Value) { TStackleEngine::setPieces(Value); }
-  bool useDefaultPieces() const { return TStackleEngine::useDefaultPieces(); }
-  void setUseDefaultPieces(bool Value) { TStackleEngine::setUseDefaultPieces(Value); }
-  bool isRunning() const { return TStackleEngine::isRunning(); }
-  int seed() const { return TStackleEngine::seed(); }
-  void setSeed(int Value) { TStackleEngine::setSeed(Value); }
-  bool isPaused() const { return TStackleEngine::isPaused(); }
-  void setPaused(bool Value) { TStackleEngine::setPaused(Value); }
-  int nextPiece() const { return TStackleEngine::nextPiece(); }
-  int lines() const { return TStackleEngine::lines(); }
   /** @} */
 
   /// Kind piece of the list that newGame() loads (the loaded kinds while a
