@@ -81,15 +81,18 @@ void TZarvoStackle::StateDescriptionChanged() {
   if (accessibleDescription().isEmpty()) AnnounceChange(*this, QAccessible::DescriptionChanged);
 }
 
-// Without the window's picture a painter only warns, on every repaint. A
-// widget that was never shown has no window's picture and paints wherever
-// it is rendered to (grab()).
+// Without the window's picture a painter only warns, on every repaint. Only
+// a picture Qt was asked to make and could not counts: a widget whose window
+// has none yet (never shown, or shown but not yet given its size) paints
+// wherever it is rendered to, as grab() does.
 void TZarvoStackle::paintEvent(QPaintEvent* Event) {
   QBackingStore* Store = backingStore();
-  QPaintDevice* Device = Store != nullptr ? Store->paintDevice() : nullptr;
-  if (Store != nullptr && (Device == nullptr || Device->paintEngine() == nullptr)) {
-    if (!std::exchange(FShowFailed, true)) ReportTooLarge();
-    return;
+  if (Store != nullptr && !Store->size().isEmpty()) {
+    QPaintDevice* Device = Store->paintDevice();
+    if (Device == nullptr || Device->paintEngine() == nullptr) {
+      if (!std::exchange(FShowFailed, true)) ReportTooLarge();
+      return;
+    }
   }
   FShowFailed = false;
   TGraphicControl::paintEvent(Event);
