@@ -15,6 +15,10 @@
 
 int main(int argc, char* argv[]) {
   QGuiApplication App(argc, argv);
+  // As the example's own program: its best score is kept under these names.
+  QGuiApplication::setOrganizationName(QStringLiteral("Plumo"));
+  QGuiApplication::setOrganizationDomain(QStringLiteral("plumo.github.io"));
+  QGuiApplication::setApplicationName(QStringLiteral("quick_game"));
   const bool FirstFrame = argc > 1 && std::strcmp(argv[1], "--first-frame") == 0;
   if (FirstFrame) {
     --argc;
