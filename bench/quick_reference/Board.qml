@@ -2,8 +2,10 @@ import QtQuick
 
 // The reference of the QML example: in its place of the board, a plain black
 // rectangle of the board's size with the board's properties, signals and
-// calls, which do nothing but for the shifts: moveLeft() and moveRight() move
-// a small rectangle one cell. bench/measure_quick.sh (start-up) and
+// calls, which do nothing but for the shifts and the game's running:
+// moveLeft() and moveRight() move a small rectangle one cell, newGame() and
+// stopGame() start and stop a game in name, so that the example shows the
+// well as it does with the board. bench/measure_quick.sh (start-up) and
 // bench/measure_keys.sh (key to screen) build the example's Main.qml with
 // this file instead of the module Plumo.
 Rectangle {
@@ -17,7 +19,8 @@ Rectangle {
     property bool useDefaultPieces: false
     property int seed: -1
     property bool paused: false
-    readonly property bool running: false
+    readonly property bool running: playing
+    property bool playing: false
     readonly property int nextPiece: -1
     readonly property int lines: 0
 
@@ -40,8 +43,8 @@ Rectangle {
         color: "fuchsia"
     }
 
-    function newGame() {}
-    function stopGame() {}
+    function newGame() { playing = true; paused = false }
+    function stopGame() { playing = false; paused = false }
     function moveDown() { return -1 }
     function moveLeft() { column -= 1; return true }
     function moveRight() { column += 1; return true }
