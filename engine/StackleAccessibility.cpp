@@ -36,12 +36,12 @@ QString Number(std::int64_t Value) { return QString::number(Value); }
 
 // "column 4", or "columns 3 to 5".
 QString ColumnsText(std::int64_t First, std::int64_t Last) {
-  return First == Last ? Tr("column %1").arg(Number(First)) : Tr("columns %1 to %2").arg(Number(First), Number(Last));
+  return First == Last ? Tr(QT_TRANSLATE_NOOP("plumo::Board", "column %1")).arg(Number(First)) : Tr(QT_TRANSLATE_NOOP("plumo::Board", "columns %1 to %2")).arg(Number(First), Number(Last));
 }
 
 // "row 4", or "rows 3 to 5".
 QString RowsText(std::int64_t First, std::int64_t Last) {
-  return First == Last ? Tr("row %1").arg(Number(First)) : Tr("rows %1 to %2").arg(Number(First), Number(Last));
+  return First == Last ? Tr(QT_TRANSLATE_NOOP("plumo::Board", "row %1")).arg(Number(First)) : Tr(QT_TRANSLATE_NOOP("plumo::Board", "rows %1 to %2")).arg(Number(First), Number(Last));
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ bool TStackleEngine::AccessibilityActive() {
 void TStackleEngine::StateDescriptionChanged() {}
 
 QString TStackleEngine::defaultAccessibleName() const {
-  return Tr("%1 by %2 game board").arg(Number(FColumns), Number(FRows));
+  return Tr(QT_TRANSLATE_NOOP("plumo::Board", "%1 by %2 game board")).arg(Number(FColumns), Number(FRows));
 }
 
 // The name of a loaded kind as it is said: a kind that ships in the user's
@@ -74,9 +74,9 @@ QString TStackleEngine::SpokenName(std::int32_t Kind) const {
 QString TStackleEngine::stateDescription() const {
   QStringList Parts;
   if (!FRunning) {
-    Parts << Tr("No game running.");
+    Parts << Tr(QT_TRANSLATE_NOOP("plumo::Board", "No game running."));
   } else {
-    if (FPaused) Parts << Tr("Paused.");
+    if (FPaused) Parts << Tr(QT_TRANSLATE_NOOP("plumo::Board", "Paused."));
     if (FCurrent) {
       // The column of the piece's leftmost cell, as the player sees it.
       int Left = kMatrixSide;
@@ -84,11 +84,11 @@ QString TStackleEngine::stateDescription() const {
         Left = std::min(Left, C);
         return true;
       });
-      Parts << Tr("%1 falling in column %2.").arg(SpokenName(FCurrentIndex), Number(FPieceX + Left));
+      Parts << Tr(QT_TRANSLATE_NOOP("plumo::Board", "%1 falling in column %2.")).arg(SpokenName(FCurrentIndex), Number(FPieceX + Left));
     }
-    if (nextPiece() >= 0) Parts << Tr("Next: %1.").arg(SpokenName(nextPiece()));
+    if (nextPiece() >= 0) Parts << Tr(QT_TRANSLATE_NOOP("plumo::Board", "Next: %1.")).arg(SpokenName(nextPiece()));
   }
-  Parts << Tr("Rows removed: %1.").arg(Number(FLines));
+  Parts << Tr(QT_TRANSLATE_NOOP("plumo::Board", "Rows removed: %1.")).arg(Number(FLines));
   return Parts.join(QLatin1Char(' '));
 }
 
@@ -105,19 +105,19 @@ QString TStackleEngine::NewsText(TNews What, std::int32_t Count) const {
   const std::int64_t Column = std::int64_t{FPieceX} + Left;
   switch (What) {
     case TNews::NewPiece:
-      return nextPiece() >= 0 ? Tr("%1, column %2. Next: %3.")
+      return nextPiece() >= 0 ? Tr(QT_TRANSLATE_NOOP("plumo::Board", "%1, column %2. Next: %3."))
                                     .arg(SpokenName(FCurrentIndex), Number(Column), SpokenName(nextPiece()))
-                              : Tr("%1, column %2.").arg(SpokenName(FCurrentIndex), Number(Column));
-    case TNews::Moved: return Tr("Column %1.").arg(Number(Column));
-    case TNews::Blocked: return Tr("Blocked, column %1.").arg(Number(Column));
-    case TNews::Turned: return Tr("Turned, column %1.").arg(Number(Column));
-    case TNews::NotTurned: return Tr("Cannot turn, column %1.").arg(Number(Column));
-    case TNews::Rows: return Count == 1 ? Tr("1 row.") : Tr("%1 rows.").arg(Number(Count));
-    case TNews::Paused: return Tr("Paused.");
-    case TNews::Resumed: return Tr("Resumed.");
-    case TNews::GameOver: return Tr("Game over.");
+                              : Tr(QT_TRANSLATE_NOOP("plumo::Board", "%1, column %2.")).arg(SpokenName(FCurrentIndex), Number(Column));
+    case TNews::Moved: return Tr(QT_TRANSLATE_NOOP("plumo::Board", "Column %1.")).arg(Number(Column));
+    case TNews::Blocked: return Tr(QT_TRANSLATE_NOOP("plumo::Board", "Blocked, column %1.")).arg(Number(Column));
+    case TNews::Turned: return Tr(QT_TRANSLATE_NOOP("plumo::Board", "Turned, column %1.")).arg(Number(Column));
+    case TNews::NotTurned: return Tr(QT_TRANSLATE_NOOP("plumo::Board", "Cannot turn, column %1.")).arg(Number(Column));
+    case TNews::Rows: return Count == 1 ? Tr(QT_TRANSLATE_NOOP("plumo::Board", "1 row.")) : Tr(QT_TRANSLATE_NOOP("plumo::Board", "%1 rows.")).arg(Number(Count));
+    case TNews::Paused: return Tr(QT_TRANSLATE_NOOP("plumo::Board", "Paused."));
+    case TNews::Resumed: return Tr(QT_TRANSLATE_NOOP("plumo::Board", "Resumed."));
+    case TNews::GameOver: return Tr(QT_TRANSLATE_NOOP("plumo::Board", "Game over."));
     case TNews::Heights: {
-      if (!FRunning || Right < 0) return Tr("No game running.");
+      if (!FRunning || Right < 0) return Tr(QT_TRANSLATE_NOOP("plumo::Board", "No game running."));
       const std::int64_t First = std::max<std::int64_t>(1, Column - 1);
       const std::int64_t Last = std::min<std::int64_t>(FColumns, std::int64_t{FPieceX} + Right + 1);
       QStringList Heights;
@@ -126,10 +126,10 @@ QString TStackleEngine::NewsText(TNews What, std::int32_t Count) const {
         const auto Top = std::find_if(Cells.begin(), Cells.begin() + FRows, [](std::int32_t V) { return V != 0; });
         Heights << Number(Cells.begin() + FRows - Top);
       }
-      return Tr("Heights of %1: %2.").arg(ColumnsText(First, Last), Heights.join(QStringLiteral(", ")));
+      return Tr(QT_TRANSLATE_NOOP("plumo::Board", "Heights of %1: %2.")).arg(ColumnsText(First, Last), Heights.join(QStringLiteral(", ")));
     }
     case TNews::Landing: {
-      if (!FRunning || Right < 0) return Tr("No game running.");
+      if (!FRunning || Right < 0) return Tr(QT_TRANSLATE_NOOP("plumo::Board", "No game running."));
       std::int64_t Fall = 0;
       while (Fits(FCurrent->Matrix, FPieceX, std::int64_t{FPieceY} + Fall + 1)) ++Fall;
       // The rows counted from the bottom, and those the landing would fill.
@@ -150,11 +150,11 @@ QString TStackleEngine::NewsText(TNews What, std::int32_t Count) const {
         for (int C = 0; C < FColumns; ++C) Cells += FBoard[static_cast<std::size_t>(C)][static_cast<std::size_t>(Row)] != 0;
         Filled += Cells == FColumns;
       }
-      const QString Where = Tr("Lands in %1, %2 from the bottom.")
+      const QString Where = Tr(QT_TRANSLATE_NOOP("plumo::Board", "Lands in %1, %2 from the bottom."))
                                 .arg(ColumnsText(Column, std::int64_t{FPieceX} + Right), RowsText(Lowest, Highest));
-      const QString Fills = Filled == 0   ? Tr("Fills no row.")
-                            : Filled == 1 ? Tr("Fills 1 row.")
-                                          : Tr("Fills %1 rows.").arg(Number(Filled));
+      const QString Fills = Filled == 0   ? Tr(QT_TRANSLATE_NOOP("plumo::Board", "Fills no row."))
+                            : Filled == 1 ? Tr(QT_TRANSLATE_NOOP("plumo::Board", "Fills 1 row."))
+                                          : Tr(QT_TRANSLATE_NOOP("plumo::Board", "Fills %1 rows.")).arg(Number(Filled));
       return Where + QLatin1Char(' ') + Fills;
     }
   }
