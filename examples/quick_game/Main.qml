@@ -13,8 +13,8 @@ import Plumo
 // loses the focus. With a screen reader, the board announces each change;
 // H tells the heights of the columns around the piece and L where it would
 // land. The example's own texts are English only; the board speaks the
-// language of the translation the program loads (the qml tool's
-// --translation with the game's plumo_de.qm, say).
+// language of a translation beside this file, i18n/qml_<language>.qm (the
+// game's plumo_<language>.qm renamed), where Qt's QML engine looks for one.
 Window {
     id: window
 
