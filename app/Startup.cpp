@@ -54,6 +54,8 @@ constexpr struct {
     {"G", QT_TRANSLATE_NOOP("CommandLine", "grid dots on or off")},
     {"B", QT_TRANSLATE_NOOP("CommandLine", "a beep on every tick, on or off")},
     {"E", QT_TRANSLATE_NOOP("CommandLine", "end the program")},
+    {"H", QT_TRANSLATE_NOOP("CommandLine", "speak the heights of the columns under and beside the piece")},
+    {"L", QT_TRANSLATE_NOOP("CommandLine", "speak where the piece would land and the rows it would fill")},
 };
 constexpr const char* kKeysNote = QT_TRANSLATE_NOOP("CommandLine",
     "Shift, Ctrl and Alt make no difference. During the pause the arrows, Home and End do nothing; "

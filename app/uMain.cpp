@@ -77,6 +77,8 @@ constexpr std::uint8_t kClockwise = 1;
 constexpr int kEndSteps = 2, kHomeSteps = 4;
 
 constexpr std::uint16_t vkB = 'B', vkE = 'E', vkG = 'G', vkN = 'N', vkP = 'P';
+// Keys for placing a piece by ear; they change nothing on the board.
+constexpr std::uint16_t vkH = 'H', vkL = 'L';
 
 const char* const kLineDoneWave = PLUMO_LINE_DONE_WAVE;
 const char* const kGameOverWave = PLUMO_GAME_OVER_WAVE;
@@ -217,7 +219,8 @@ void TfrmStackle::ApplyStoredSettings() {
   QPalette Background = palette();
   Background.setColor(QPalette::Window, QColor::fromRgb(ColorToRgb(clBtnFace)));
   setPalette(Background);
-  // The window itself holds the focus and gets every key.
+  // The window gets every key; the board holds the focus inside it, for
+  // assistive technology to follow (its keys come up to the window).
   setFocusPolicy(Qt::StrongFocus);
 
   Stackle1 = new TZarvoStackle(this);
@@ -233,6 +236,7 @@ void TfrmStackle::ApplyStoredSettings() {
   Stackle1->OnLineFull = [this](QObject* Sender, std::int32_t Lines) { Stackle1LineFull(Sender, Lines); };
   Stackle1->OnGameEnd = [this](QObject* Sender) { Stackle1GameEnd(Sender); };
   Stackle1->OnNewPiece = [this](QObject* Sender, std::int32_t Piece) { Stackle1NewPiece(Sender, Piece); };
+  Stackle1->setFocus();
 
   Panel1 = new TPanel(this);
   Panel1->SetBounds(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
@@ -342,12 +346,14 @@ void TfrmStackle::tmrGametimer(QObject*) {
 void TfrmStackle::Stackle1LineFull(QObject*, std::int32_t Lines) {
   Score += Lines * Lines * kPointsPerRowSquared;
   st->setText(ScoreText(Score));
+  Stackle1->addAnnouncement(ScoreText(Score));
   wave->Play(AppDir + kLineDoneWave);
 }
 
 void TfrmStackle::Stackle1GameEnd(QObject*) {
   wave->Play(AppDir + kGameOverWave);
   Stackle1->StopGame();
+  Stackle1->addAnnouncement(ScoreText(Score));
   // The box runs its own event loop: drop ticks go on settling pieces at the
   // top meanwhile, but the game is stopped, so none of them ends it again.
   Application.MessageBox(GameEndText(Score).toStdString(), kTitle, mbOKCancel);
@@ -388,6 +394,8 @@ void TfrmStackle::FormKeyDown(QObject*, std::uint16_t& Key, TShiftState) {
     case vkG: Stackle1->SetDrawGrid(!Stackle1->DrawGrid()); break;
     case vkN: StartNewGame(); break;
     case vkP: PauseGame(!Paused); break;
+    case vkH: Stackle1->announceHeights(); break;
+    case vkL: Stackle1->announceLanding(); break;
     default: break;
   }
 }

@@ -170,7 +170,8 @@ void TStackleEngine::setSeed(int Value) {
 void TStackleEngine::setPaused(bool Value) {
   if ((Value && !FRunning) || Value == FPaused) return;
   FPaused = Value;
-  if (CallOutside([this] { PropertyChanged(TBoardProperty::Paused); })) StateDescriptionChanged();
+  Tell(Value ? TNews::Paused : TNews::Resumed);
+  if (CallOutside([this] { PropertyChanged(TBoardProperty::Paused); })) DescriptionChanged();
 }
 
 int TStackleEngine::nextPiece() const { return FNextPiece < PieceCount() ? FNextPiece : -1; }

@@ -3,6 +3,7 @@
 
 #include <plumo/Exception.h>
 
+#include "BoardNotice.h"
 #include "OutsideCalls.h"
 #include "PieceCells.h"
 
@@ -62,6 +63,10 @@ TStackleEngine::~TStackleEngine() { FreePieces(); }
 
 bool TStackleEngine::Announce(TBoardProperty Property) {
   return Signal([this, Property] { PropertyChanged(Property); });
+}
+
+bool TStackleEngine::DescriptionChanged() {
+  return CallOutside([this] { StateDescriptionChanged(); });
 }
 
 // --- pieces ---------------------------------------------------------------
@@ -143,8 +148,7 @@ bool TStackleEngine::SetRunning(bool Value) {
   }
   if (Resumed && !Announce(TBoardProperty::Paused)) return false;
   if (NextForgotten && !Announce(TBoardProperty::NextPiece)) return false;
-  if (Changed) StateDescriptionChanged();
-  return true;
+  return !Changed || DescriptionChanged();
 }
 
 bool TStackleEngine::SetNextPiece(std::int32_t Value) {
@@ -213,6 +217,7 @@ bool TStackleEngine::Fall(std::int32_t& Result) {
     // The handler may run a nested event loop that calls MoveDown again;
     // what follows works on whatever state those calls leave.
     if (FRunning) {
+      Tell(TNews::GameOver);
       if (!CallOutside([this] {
             if (OnGameEnd) OnGameEnd(FSender);
           }))
@@ -284,13 +289,13 @@ bool TStackleEngine::RemoveFullRows() {
   FLines = FLines > std::numeric_limits<std::int32_t>::max() - Count ? std::numeric_limits<std::int32_t>::max()
                                                                       : FLines + Count;
   if (!Announce(TBoardProperty::Lines)) return false;
+  Tell(TNews::Rows, Count);
   if (!CallOutside([this, Count] {
         if (OnLineFull) OnLineFull(FSender, Count);
       }))
     return false;
   if (!Signal([this, Count] { LineFullSignal(Count); })) return false;
-  StateDescriptionChanged();
-  return true;
+  return DescriptionChanged();
 }
 
 std::int32_t TStackleEngine::NextPiece() {
@@ -329,27 +334,40 @@ bool TStackleEngine::PlaceNext(std::int32_t& Index) {
     return false;
   if (!Signal([this, Index] { NewPieceSignal(Index); })) return false;
   // Without a game the description names no piece: nothing new to tell.
-  if (FRunning) StateDescriptionChanged();
-  return true;
+  if (!FRunning) return true;
+  Tell(TNews::NewPiece);
+  return DescriptionChanged();
 }
 
 // --- moves ----------------------------------------------------------------
 
 bool TStackleEngine::MoveLeft() {
-  if (!CanMove(-1, 0)) return false;
-  const TShowOnce Show(Surface());
-  ErasePiece(FPieceX, FPieceY);
-  --FPieceX;
-  DrawPiece(FPieceX, FPieceY);
+  if (!CanMove(-1, 0)) {
+    if (FRunning) Tell(TNews::Blocked);
+    return false;
+  }
+  {
+    const TShowOnce Show(Surface());
+    ErasePiece(FPieceX, FPieceY);
+    --FPieceX;
+    DrawPiece(FPieceX, FPieceY);
+  }
+  Tell(TNews::Moved);
   return true;
 }
 
 bool TStackleEngine::MoveRight() {
-  if (!CanMove(1, 0)) return false;
-  const TShowOnce Show(Surface());
-  ErasePiece(FPieceX, FPieceY);
-  ++FPieceX;
-  DrawPiece(FPieceX, FPieceY);
+  if (!CanMove(1, 0)) {
+    if (FRunning) Tell(TNews::Blocked);
+    return false;
+  }
+  {
+    const TShowOnce Show(Surface());
+    ErasePiece(FPieceX, FPieceY);
+    ++FPieceX;
+    DrawPiece(FPieceX, FPieceY);
+  }
+  Tell(TNews::Moved);
   return true;
 }
 
@@ -364,11 +382,17 @@ bool TStackleEngine::CanRotate(std::uint8_t Direction) {
 void TStackleEngine::Rotate(std::uint8_t Direction) { Turn(Direction); }
 
 bool TStackleEngine::Turn(std::uint8_t Direction) {
-  if (!FCurrent || !CanRotate(Direction)) return false;
-  const TShowOnce Show(Surface());
-  ErasePiece(FPieceX, FPieceY);
-  FCurrent->Matrix = RotateMatrix(FCurrent->Matrix, static_cast<std::uint8_t>(UsedSize(FCurrent->Size)), Direction);
-  DrawPiece(FPieceX, FPieceY);
+  if (!FCurrent || !CanRotate(Direction)) {
+    if (FCurrent && FRunning) Tell(TNews::NotTurned);
+    return false;
+  }
+  {
+    const TShowOnce Show(Surface());
+    ErasePiece(FPieceX, FPieceY);
+    FCurrent->Matrix = RotateMatrix(FCurrent->Matrix, static_cast<std::uint8_t>(UsedSize(FCurrent->Size)), Direction);
+    DrawPiece(FPieceX, FPieceY);
+  }
+  Tell(TNews::Turned);
   return true;
 }
 

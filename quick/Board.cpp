@@ -57,6 +57,12 @@ bool Board::moveRight() { return FEngine->moveRight(); }
 bool Board::rotate(int direction) { return FEngine->rotate(direction); }
 bool Board::drop() { return FEngine->drop(); }
 
+void Board::addAnnouncement(const QString& text) { FEngine->addAnnouncement(text); }
+
+void Board::announceHeights() { FEngine->announceHeights(); }
+
+void Board::announceLanding() { FEngine->announceLanding(); }
+
 // --- drawing ------------------------------------------------------------------
 
 void Board::itemChange(ItemChange Change, const ItemChangeData& Value) {

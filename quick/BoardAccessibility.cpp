@@ -39,6 +39,22 @@ public:
     if (!Host.isEmpty()) return Host;
     return Text == QAccessible::Name ? Engine.defaultAccessibleName() : Engine.stateDescription();
   }
+
+  // The child items, and the announcements' notification last.
+  int childCount() const override { return QAccessibleQuickItem::childCount() + (Notice() != nullptr ? 1 : 0); }
+  QAccessibleInterface* child(int Index) const override {
+    if (Notice() != nullptr && Index == QAccessibleQuickItem::childCount())
+      return QAccessible::queryAccessibleInterface(Notice());
+    return QAccessibleQuickItem::child(Index);
+  }
+  int indexOfChild(const QAccessibleInterface* Child) const override {
+    if (Child != nullptr && Notice() != nullptr && Child->object() == Notice())
+      return QAccessibleQuickItem::childCount();
+    return QAccessibleQuickItem::indexOfChild(Child);
+  }
+
+private:
+  QObject* Notice() const { return TQuickEngine::Of(*static_cast<Board*>(object())).accessibleNotice(); }
 };
 
 QAccessibleInterface* BoardAccessible(const QString& ClassName, QObject* Object) {

@@ -118,8 +118,12 @@ void TQuickEngine::BoardSizeChanged() {
 
 void TQuickEngine::PropertyChanged(TBoardProperty Property) {
   if (Property == TBoardProperty::Running) FWarned.reset();
-  if (Property == TBoardProperty::Rows || Property == TBoardProperty::Columns)
+  if (Property == TBoardProperty::Rows || Property == TBoardProperty::Columns) {
+    // An update handler of Qt's may destroy the item, and this with it.
+    const QPointer<Board> Alive(&FItem);
     FAccessibility.Announce(FItem, QAccessible::Name, QAccessible::NameChanged);
+    if (!Alive) return;
+  }
   EmitPropertyChanged(FItem, Property);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QBackingStore>
+#include <QPointer>
 #include <QSizePolicy>
 
 #include <utility>
@@ -26,6 +27,29 @@ public:
       return Board->stateDescription();
     return QAccessibleWidget::text(Text);
   }
+
+  // The board can hold the focus whatever its focus policy: a host's window
+  // may give it the focus to tell assistive technology where play goes on.
+  QAccessible::State state() const override {
+    QAccessible::State State = QAccessibleWidget::state();
+    State.focusable = true;
+    return State;
+  }
+
+  // The child widgets, and the announcements' notification last.
+  int childCount() const override { return QAccessibleWidget::childCount() + (Notice() != nullptr ? 1 : 0); }
+  QAccessibleInterface* child(int Index) const override {
+    if (Notice() != nullptr && Index == QAccessibleWidget::childCount())
+      return QAccessible::queryAccessibleInterface(Notice());
+    return QAccessibleWidget::child(Index);
+  }
+  int indexOfChild(const QAccessibleInterface* Child) const override {
+    if (Child != nullptr && Notice() != nullptr && Child->object() == Notice()) return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(Child);
+  }
+
+private:
+  QObject* Notice() const { return static_cast<const TZarvoStackle*>(widget())->accessibleNotice(); }
 };
 
 QAccessibleInterface* BoardAccessible(const QString& ClassName, QObject* Object) {
@@ -72,8 +96,12 @@ void TZarvoStackle::SetControlSize(QSize Value) { resize(Value); }
 void TZarvoStackle::BoardSizeChanged() { updateGeometry(); }
 
 void TZarvoStackle::PropertyChanged(TBoardProperty Property) {
-  if ((Property == TBoardProperty::Rows || Property == TBoardProperty::Columns) && accessibleName().isEmpty())
+  if ((Property == TBoardProperty::Rows || Property == TBoardProperty::Columns) && accessibleName().isEmpty()) {
+    // An update handler of Qt's may destroy the board.
+    const QPointer<TZarvoStackle> Alive(this);
     AnnounceChange(*this, QAccessible::NameChanged);
+    if (!Alive) return;
+  }
   EmitPropertyChanged(*this, Property);
 }
 
@@ -121,5 +149,11 @@ bool TZarvoStackle::moveRight() { return TStackleEngine::moveRight(); }
 bool TZarvoStackle::rotate(int direction) { return TStackleEngine::rotate(direction); }
 
 bool TZarvoStackle::drop() { return TStackleEngine::drop(); }
+
+void TZarvoStackle::addAnnouncement(const QString& text) { TStackleEngine::addAnnouncement(text); }
+
+void TZarvoStackle::announceHeights() { TStackleEngine::announceHeights(); }
+
+void TZarvoStackle::announceLanding() { TStackleEngine::announceLanding(); }
 
 }  // namespace plumo

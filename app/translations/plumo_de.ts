@@ -107,6 +107,14 @@
         <source>Shift, Ctrl and Alt make no difference. During the pause the arrows, Home and End do nothing; the other keys work.</source>
         <translation>Umschalt, Strg und Alt spielen keine Rolle. Während der Pause bewirken die Pfeiltasten, Pos1 und Ende nichts; die übrigen Tasten wirken.</translation>
     </message>
+    <message>
+        <source>speak the heights of the columns under and beside the piece</source>
+        <translation>die Höhen der Spalten unter und neben dem Teil ansagen</translation>
+    </message>
+    <message>
+        <source>speak where the piece would land and the rows it would fill</source>
+        <translation>ansagen, wo das Teil landen würde und welche Reihen es füllt</translation>
+    </message>
 </context>
 <context>
     <name>TfrmStackle</name>
@@ -165,6 +173,122 @@
     <message>
         <source>Rows removed: %1.</source>
         <translation>Entfernte Reihen: %1.</translation>
+    </message>
+    <message>
+        <source>Stick</source>
+        <translation>Stab</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Inverse L</source>
+        <translation>Umgekehrtes L</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Kreuz</translation>
+    </message>
+    <message>
+        <source>New Sqaure</source>
+        <translation>Neues Quadrat</translation>
+    </message>
+    <message>
+        <source>Forward Slash</source>
+        <translation>Schrägstrich</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>columns %1 to %2</source>
+        <translation>Spalten %1 bis %2</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>Reihe %1</translation>
+    </message>
+    <message>
+        <source>rows %1 to %2</source>
+        <translation>Reihen %1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1, column %2. Next: %3.</source>
+        <translation>%1, Spalte %2. Als Nächstes: %3.</translation>
+    </message>
+    <message>
+        <source>%1, column %2.</source>
+        <translation>%1, Spalte %2.</translation>
+    </message>
+    <message>
+        <source>Column %1.</source>
+        <translation>Spalte %1.</translation>
+    </message>
+    <message>
+        <source>Blocked, column %1.</source>
+        <translation>Blockiert, Spalte %1.</translation>
+    </message>
+    <message>
+        <source>Turned, column %1.</source>
+        <translation>Gedreht, Spalte %1.</translation>
+    </message>
+    <message>
+        <source>Cannot turn, column %1.</source>
+        <translation>Drehen nicht möglich, Spalte %1.</translation>
+    </message>
+    <message>
+        <source>1 row.</source>
+        <translation>1 Reihe.</translation>
+    </message>
+    <message>
+        <source>%1 rows.</source>
+        <translation>%1 Reihen.</translation>
+    </message>
+    <message>
+        <source>Resumed.</source>
+        <translation>Weiter.</translation>
+    </message>
+    <message>
+        <source>Game over.</source>
+        <translation>Spiel vorbei.</translation>
+    </message>
+    <message>
+        <source>Heights of %1: %2.</source>
+        <translation>Höhen, %1: %2.</translation>
+    </message>
+    <message>
+        <source>Lands in %1, %2 from the bottom.</source>
+        <translation>Landet in %1, %2 von unten.</translation>
+    </message>
+    <message>
+        <source>Fills no row.</source>
+        <translation>Füllt keine Reihe.</translation>
+    </message>
+    <message>
+        <source>Fills 1 row.</source>
+        <translation>Füllt 1 Reihe.</translation>
+    </message>
+    <message>
+        <source>Fills %1 rows.</source>
+        <translation>Füllt %1 Reihen.</translation>
     </message>
 </context>
 </TS>

@@ -107,6 +107,14 @@
         <source>Shift, Ctrl and Alt make no difference. During the pause the arrows, Home and End do nothing; the other keys work.</source>
         <translation>Mayús, Ctrl y Alt no cambian nada. Durante la pausa, las flechas, Inicio y Fin no hacen nada; las demás teclas funcionan.</translation>
     </message>
+    <message>
+        <source>speak the heights of the columns under and beside the piece</source>
+        <translation>decir la altura de las columnas bajo la pieza y a su lado</translation>
+    </message>
+    <message>
+        <source>speak where the piece would land and the rows it would fill</source>
+        <translation>decir dónde caería la pieza y qué filas llenaría</translation>
+    </message>
 </context>
 <context>
     <name>TfrmStackle</name>
@@ -165,6 +173,122 @@
     <message>
         <source>Rows removed: %1.</source>
         <translation>Filas eliminadas: %1.</translation>
+    </message>
+    <message>
+        <source>Stick</source>
+        <translation>Palo</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Bloque</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Inverse L</source>
+        <translation>L invertida</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Cruz</translation>
+    </message>
+    <message>
+        <source>New Sqaure</source>
+        <translation>Cuadrado nuevo</translation>
+    </message>
+    <message>
+        <source>Forward Slash</source>
+        <translation>Barra inclinada</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>columna %1</translation>
+    </message>
+    <message>
+        <source>columns %1 to %2</source>
+        <translation>columnas %1 a %2</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>fila %1</translation>
+    </message>
+    <message>
+        <source>rows %1 to %2</source>
+        <translation>filas %1 a %2</translation>
+    </message>
+    <message>
+        <source>%1, column %2. Next: %3.</source>
+        <translation>%1, columna %2. Siguiente: %3.</translation>
+    </message>
+    <message>
+        <source>%1, column %2.</source>
+        <translation>%1, columna %2.</translation>
+    </message>
+    <message>
+        <source>Column %1.</source>
+        <translation>Columna %1.</translation>
+    </message>
+    <message>
+        <source>Blocked, column %1.</source>
+        <translation>Bloqueada, columna %1.</translation>
+    </message>
+    <message>
+        <source>Turned, column %1.</source>
+        <translation>Girada, columna %1.</translation>
+    </message>
+    <message>
+        <source>Cannot turn, column %1.</source>
+        <translation>No puede girar, columna %1.</translation>
+    </message>
+    <message>
+        <source>1 row.</source>
+        <translation>1 fila.</translation>
+    </message>
+    <message>
+        <source>%1 rows.</source>
+        <translation>%1 filas.</translation>
+    </message>
+    <message>
+        <source>Resumed.</source>
+        <translation>Reanudado.</translation>
+    </message>
+    <message>
+        <source>Game over.</source>
+        <translation>Fin de la partida.</translation>
+    </message>
+    <message>
+        <source>Heights of %1: %2.</source>
+        <translation>Alturas, %1: %2.</translation>
+    </message>
+    <message>
+        <source>Lands in %1, %2 from the bottom.</source>
+        <translation>Cae en %1, %2 desde abajo.</translation>
+    </message>
+    <message>
+        <source>Fills no row.</source>
+        <translation>No llena ninguna fila.</translation>
+    </message>
+    <message>
+        <source>Fills 1 row.</source>
+        <translation>Llena 1 fila.</translation>
+    </message>
+    <message>
+        <source>Fills %1 rows.</source>
+        <translation>Llena %1 filas.</translation>
     </message>
 </context>
 </TS>

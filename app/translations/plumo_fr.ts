@@ -107,6 +107,14 @@
         <source>Shift, Ctrl and Alt make no difference. During the pause the arrows, Home and End do nothing; the other keys work.</source>
         <translation>Maj, Ctrl et Alt ne changent rien. Pendant la pause, les flèches, Origine et Fin sont sans effet&#xa0;; les autres touches fonctionnent.</translation>
     </message>
+    <message>
+        <source>speak the heights of the columns under and beside the piece</source>
+        <translation>annoncer la hauteur des colonnes sous la pièce et à côté</translation>
+    </message>
+    <message>
+        <source>speak where the piece would land and the rows it would fill</source>
+        <translation>annoncer où la pièce tomberait et les rangées qu’elle remplirait</translation>
+    </message>
 </context>
 <context>
     <name>TfrmStackle</name>
@@ -165,6 +173,122 @@
     <message>
         <source>Rows removed: %1.</source>
         <translation>Lignes retirées : %1.</translation>
+    </message>
+    <message>
+        <source>Stick</source>
+        <translation>Bâton</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Bloc</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Inverse L</source>
+        <translation>L inversé</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Croix</translation>
+    </message>
+    <message>
+        <source>New Sqaure</source>
+        <translation>Nouveau carré</translation>
+    </message>
+    <message>
+        <source>Forward Slash</source>
+        <translation>Barre oblique</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>colonne %1</translation>
+    </message>
+    <message>
+        <source>columns %1 to %2</source>
+        <translation>colonnes %1 à %2</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>rangée %1</translation>
+    </message>
+    <message>
+        <source>rows %1 to %2</source>
+        <translation>rangées %1 à %2</translation>
+    </message>
+    <message>
+        <source>%1, column %2. Next: %3.</source>
+        <translation>%1, colonne %2. Ensuite : %3.</translation>
+    </message>
+    <message>
+        <source>%1, column %2.</source>
+        <translation>%1, colonne %2.</translation>
+    </message>
+    <message>
+        <source>Column %1.</source>
+        <translation>Colonne %1.</translation>
+    </message>
+    <message>
+        <source>Blocked, column %1.</source>
+        <translation>Bloquée, colonne %1.</translation>
+    </message>
+    <message>
+        <source>Turned, column %1.</source>
+        <translation>Tournée, colonne %1.</translation>
+    </message>
+    <message>
+        <source>Cannot turn, column %1.</source>
+        <translation>Impossible de tourner, colonne %1.</translation>
+    </message>
+    <message>
+        <source>1 row.</source>
+        <translation>1 rangée.</translation>
+    </message>
+    <message>
+        <source>%1 rows.</source>
+        <translation>%1 rangées.</translation>
+    </message>
+    <message>
+        <source>Resumed.</source>
+        <translation>Reprise.</translation>
+    </message>
+    <message>
+        <source>Game over.</source>
+        <translation>Partie terminée.</translation>
+    </message>
+    <message>
+        <source>Heights of %1: %2.</source>
+        <translation>Hauteurs, %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Lands in %1, %2 from the bottom.</source>
+        <translation>Tombe en %1, %2 depuis le bas.</translation>
+    </message>
+    <message>
+        <source>Fills no row.</source>
+        <translation>Ne remplit aucune rangée.</translation>
+    </message>
+    <message>
+        <source>Fills 1 row.</source>
+        <translation>Remplit 1 rangée.</translation>
+    </message>
+    <message>
+        <source>Fills %1 rows.</source>
+        <translation>Remplit %1 rangées.</translation>
     </message>
 </context>
 </TS>

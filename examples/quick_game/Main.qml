@@ -10,9 +10,16 @@ import Plumo
 // and the minutes played. Played with the game's keys, or by touch and
 // mouse: tap to turn, drag sideways to shift, swipe down to drop, and the
 // buttons to pause and to start anew. The game pauses when the window
-// loses the focus.
+// loses the focus. With a screen reader, the board announces each change;
+// H tells the heights of the columns around the piece and L where it would
+// land. The example's own texts are English only; the board speaks the
+// language of a translation beside this file, i18n/qml_<language>.qm (the
+// game's plumo_<language>.qm renamed), where Qt's QML engine looks for one.
 Window {
     id: window
+
+    // -1 draws the kinds from the clock; 0 or more replays the same kinds.
+    property alias seed: board.seed
 
     property int score: 0
     property int minutes: 0
@@ -96,8 +103,12 @@ Window {
             onLineFull: function (lines) {
                 window.score += lines * lines * 10
                 kept.bestScore = Math.max(kept.bestScore, window.score)
+                board.addAnnouncement("Score = " + window.score)
             }
-            onGameEnded: message.show("Game Complete, You Scored (" + window.score + ")")
+            onGameEnded: {
+                board.addAnnouncement("Score = " + window.score)
+                message.show("Game Complete, You Scored (" + window.score + ")")
+            }
             onErrorOccurred: function (text) {
                 message.show(text)
             }
@@ -225,7 +236,7 @@ Window {
             Text {
                 Layout.fillWidth: true
                 Layout.columnSpan: window.portrait ? 3 : 1
-                text: "Arrows move, Down drops, P pauses, N starts anew. Tap turns, a drag sideways shifts, a swipe down drops."
+                text: "Arrows move, Down drops, P pauses, N starts anew; H and L tell a screen reader the heights and the landing. Tap turns, a drag sideways shifts, a swipe down drops."
                 color: palette.windowText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -318,6 +329,12 @@ Window {
             break
         case Qt.Key_P:
             board.paused = !board.paused
+            break
+        case Qt.Key_H:
+            board.announceHeights()
+            break
+        case Qt.Key_L:
+            board.announceLanding()
             break
         }
     }

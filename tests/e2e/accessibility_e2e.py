@@ -51,6 +51,14 @@ def read_kind(line):
 
 KINDS = dict(read_kind(line) for line in PIECES)
 
+# The names the board says for the kinds that ship, in each language other
+# than English; the definitions keep the English ones.
+SPOKEN_KINDS = {
+    "de": ["Stab", "Block", "Z", "S", "T", "L", "Umgekehrtes L", "Kreuz", "Neues Quadrat", "Schrägstrich"],
+    "fr": ["Bâton", "Bloc", "Z", "S", "T", "L", "L inversé", "Croix", "Nouveau carré", "Barre oblique"],
+    "es": ["Palo", "Bloque", "Z", "S", "T", "L", "L invertida", "Cruz", "Cuadrado nuevo", "Barra inclinada"],
+}
+
 # What each language reads. The board's texts: {kind}, {column}, {next} and
 # {rows} stand for what changes; the window's: {} is the score (10 or more
 # at the end, where a row was removed: the plural).
@@ -68,6 +76,7 @@ TEXTS = {
         "end": "Game Complete, You Scored ({})",
     },
     "de": {
+        "kinds": SPOKEN_KINDS["de"],
         "board": "Spielfeld, 24 mal 32",
         "paused": "Pause.",
         "falling": "{kind} fällt in Spalte {column}.",
@@ -80,6 +89,7 @@ TEXTS = {
         "end": "Spiel beendet. Du hast {} Punkte erzielt.",
     },
     "fr": {
+        "kinds": SPOKEN_KINDS["fr"],
         "board": "Plateau de jeu de 24 sur 32",
         "paused": "En pause.",
         "falling": "{kind} tombe dans la colonne {column}.",
@@ -92,6 +102,7 @@ TEXTS = {
         "end": "Partie terminée. Vous avez marqué {} points.",
     },
     "es": {
+        "kinds": SPOKEN_KINDS["es"],
         "board": "Tablero de juego de 24 por 32",
         "paused": "En pausa.",
         "falling": "{kind} cae en la columna {column}.",
@@ -218,9 +229,11 @@ class State:
         self.running = bool(running)
         match = running or idle
         self.paused = bool(running and running.group("paused"))
-        self.kind = running.group("kind") if running else None
+        # Back to the kinds' own names.
+        names = dict(zip(texts.get("kinds", KINDS), KINDS))
+        self.kind = names.get(running.group("kind"), running.group("kind")) if running else None
         self.column = int(running.group("column")) if running else None
-        self.next = running.group("next") if running else None
+        self.next = names.get(running.group("next"), running.group("next")) if running else None
         self.rows = int(match.group("rows"))
         if running and (self.kind not in KINDS or self.next not in KINDS):
             raise Failure("the description names a kind the game does not have: %r" % description)

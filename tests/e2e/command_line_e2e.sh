@@ -127,13 +127,13 @@ done
 
 # The keys, as the README's table has them.
 keys=$(sed -n '/^## Keys/,/^## /p' "$readme" | sed -n 's/^| \([^|]*[^ ]\) *| \(.*[^ ]\) *|$/\1\t\2/p' | tail -n +2)
-(($(wc -l <<<"$keys") == 12)) || fail "the README's table of keys has $(wc -l <<<"$keys") rows, not 12"
+(($(wc -l <<<"$keys") == 14)) || fail "the README's table of keys has $(wc -l <<<"$keys") rows, not 14"
 while IFS=$'\t' read -r key does; do
   grep -qxF "  $(printf '%-16s' "$key")$does" "$work/help" || fail "--help: no line for $key: $does"
   grep -A1 -xF "$key" "$man_page" | grep -qxF "$does" || fail "manual page: no entry for $key: $does"
   grep -qF "<li>$key: $does</li>" "$metainfo" || fail "metainfo: no item for $key: $does"
 done <<<"$keys"
-(($(grep -c '^  [A-Z]' <(sed -n '/^Keys:/,/^$/p' "$work/help")) == 12)) || fail "--help lists other keys too"
+(($(grep -c '^  [A-Z]' <(sed -n '/^Keys:/,/^$/p' "$work/help")) == 14)) || fail "--help lists other keys too"
 
 ((failures == 0)) || exit 1
 echo "command line: passed"

@@ -79,7 +79,7 @@ TEST(CommandLine, HelpInEachLanguage) {
        "  Page préc.      tomber plus vite (le tic dure 40 ms de moins)"},
       {"es", "Uso: plumo [--help | --version]", "  Izquierda, Derecha mover la pieza una columna"},
   };
-  constexpr int kTableRows = 2 + 12;  // the options, the keys
+  constexpr int kTableRows = 2 + 14;  // the options, the keys
   const QStringList Help = {"plumo", "--help"}, Bad = {"plumo", "level-9"};
   const QStringList English = ParseCommandLine(Help).Output.split('\n');
   const QString EnglishError = ParseCommandLine(Bad).Error;

@@ -30,6 +30,8 @@ class QObject;
 
 namespace plumo {
 
+class TBoardNotice;
+
 /// \name Handlers of the board's three events
 /// Sender is always the board's face.
 /** @{ */
@@ -339,6 +341,21 @@ public:
   /// observers (QAccessible::setActive()): a face makes and sends its texts
   /// only then, so that they cost nothing otherwise.
   static bool AccessibilityActive();
+  /// Adds the host's own words to what the board announces of the change it
+  /// is reporting, as the game adds its score to the rows removed; outside a
+  /// report, announces them alone. Only while assistive technology listens.
+  void addAnnouncement(const QString& Text);
+  /// Announces the heights of the columns under and beside the falling
+  /// piece, counted in cells from the bottom. Changes nothing on the board.
+  void announceHeights();
+  /// Announces where the falling piece would land if dropped now: its
+  /// columns, its rows counted from the bottom, and the rows it would fill.
+  /// Changes nothing on the board.
+  void announceLanding();
+  /// The accessible object whose notifications speak the announcements, a
+  /// child of the face in the accessibility tree; null until the first
+  /// announcement.
+  QObject* accessibleNotice() const;
   /** @} */
 
   /// \name The calls of a face's slots
@@ -451,6 +468,9 @@ private:
   bool SetRunning(bool Value);
   bool SetNextPiece(std::int32_t Value);
   bool Announce(TBoardProperty Property);
+  // StateDescriptionChanged() through the life check: Qt's accessibility
+  // update handlers are outside code too.
+  bool DescriptionChanged();
   template <class F>
   bool CallOutside(F&& Call);
   template <class F>
@@ -462,6 +482,17 @@ private:
   bool Held() const { return FPaused || FReporting > 0; }
   // A write of Property that a running game refuses now.
   bool Locked(TBoardProperty Property) const { return FRunning && PropertyInfo(Property).RefusedWhileRunning; }
+
+  // What an announcement tells, leading with what changed.
+  enum class TNews { NewPiece, Moved, Blocked, Turned, NotTurned, Rows, Paused, Resumed, GameOver, Heights, Landing };
+  // The one place that words the announcements.
+  QString NewsText(TNews What, std::int32_t Count = 0) const;
+  QString SpokenName(std::int32_t Kind) const;
+  // Queues the news for the announcement made once the event loop takes over
+  // again, so that what one step changes is said in one go.
+  void Tell(TNews What, std::int32_t Count = 0);
+  void Say(const QString& Text);
+  void SayPending();
 
   bool Fits(const TShapeMatrix& Shape, std::int64_t X, std::int64_t Y) const;
   bool OnSettledCells() const;
@@ -478,6 +509,8 @@ private:
   std::int32_t FReporting = 0;  // landings reporting to outside code, nested
   std::uint64_t FGames = 0;     // new games begun, to see one begun by a receiver
   bool FTooLargeReported = false;
+  QStringList FPending;                   // news not yet announced
+  std::unique_ptr<TBoardNotice> FNotice;  // made with the first announcement
   // Expires with the board: outside code that destroys it leaves a mark here.
   std::shared_ptr<const bool> FLife = std::make_shared<const bool>(true);
 };

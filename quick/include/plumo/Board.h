@@ -148,6 +148,17 @@ public Q_SLOTS:
   /// Brings the piece down onto the lowest free place; the next moveDown()
   /// settles it. false while paused or while a landing is reported.
   bool drop();
+  /// Adds the host's words to what the board announces to a screen reader
+  /// of the change being reported (received from lineFull or gameEnded, the
+  /// words follow the rows removed or the end); otherwise announces them
+  /// alone. Nothing while no assistive technology listens.
+  void addAnnouncement(const QString& text);
+  /// Announces the heights of the columns under and beside the falling
+  /// piece. Changes nothing on the board.
+  void announceHeights();
+  /// Announces where the falling piece would land: its columns, its rows
+  /// from the bottom, and the rows it would fill. Changes nothing.
+  void announceLanding();
 
 Q_SIGNALS:
   /// Rows were removed by one landing; lines is their number.
