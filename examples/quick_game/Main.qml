@@ -20,6 +20,8 @@ Window {
 
     // -1 draws the kinds from the clock; 0 or more replays the same kinds.
     property alias seed: board.seed
+    // The well's width, 24 unless set (a narrow well makes rows quick to fill).
+    property alias columns: board.columns
 
     property int score: 0
     property int minutes: 0

@@ -24,18 +24,22 @@ case "$language" in
       board='24 by 32 game board canvas' state='falling in column \d+\. Next: .+\. Rows removed: 0\.'
       column='Column \d+' turned='Turned, column \d+' piece='[^,]+, column \d+\. Next: [^.]+'
       heights='Heights of columns \d+ to \d+: \d+(, \d+)+' lands='Lands in columns? \d+.*, rows? \d+.* from the bottom\. Fills no row'
+      piece_column=', column (\d+)\. Next: ' rows_removed='(1 row|\d+ rows)'
       paused='Paused' resumed='Resumed' over='Game over' ;;
   de) score='Punkte: 0' minutes='0 Minuten' ended='Spiel beendet\. Du hast \d+ Punkte erzielt\.'
       board='Spielfeld, 24 mal 32 canvas' state='fällt in Spalte \d+\. Als Nächstes: .+\. Entfernte Reihen: 0\.'
       column='Spalte \d+' turned='Gedreht, Spalte \d+' piece='[^,]+, Spalte \d+\. Als Nächstes: [^.]+'
       heights='Höhen, Spalten \d+ bis \d+: \d+(, \d+)+' lands='Landet in Spalten? \d+.*, Reihen? \d+.* von unten\. Füllt keine Reihe'
+      piece_column=', Spalte (\d+)\. Als Nächstes: ' rows_removed='(1 Reihe|\d+ Reihen)'
       paused='Pause' resumed='Weiter' over='Spiel vorbei' ;;
   *) echo "usage: $0 en|de game PLUMO | quick QML_TOOL QML_IMPORT_DIR EXAMPLE_DIR TRANSLATIONS_DIR" >&2; exit 2 ;;
 esac
 case "$face" in
   game) plumo=$1 game_score=${score% 0}' \d+' ;;
-  # The example's score is its own, in English.
-  quick) qml_tool=$1 qml_import=$2 example=$3 translations=$4 game_score='Score = \d+' ;;
+  # The example's score is its own, in English. Its well is narrowed to four
+  # columns, where a player by ear fills a row within a few pieces.
+  quick) qml_tool=$1 qml_import=$2 example=$3 translations=$4 game_score='Score = \d+'
+         board=${board/24/4} ;;
   *) echo "usage: $0 en|de game|quick ..." >&2; exit 2 ;;
 esac
 readonly speech_timeout=10
@@ -64,10 +68,10 @@ if [[ $face == game ]]; then
   start_under_reader "$language" "$work/program.log" "$plumo" || fail "the game did not start"
   expect_spoken "the window on focus" '^Plumo frame\.$' "$mark"
 else
-  # A fixed seed, set from here: the same kinds in every run.
+  # A fixed seed, set from here: the same kinds in every run, in a narrow well.
   mkdir -p "$work/qml/i18n"
   cp "$translations/plumo_$language.qm" "$work/qml/i18n/qml_$language.qm" 2>/dev/null || true
-  printf 'import "file:%s"\nMain { seed: 7 }\n' "$example" >"$work/qml/Seeded.qml"
+  printf 'import "file:%s"\nMain { seed: 7; columns: 4 }\n' "$example" >"$work/qml/Seeded.qml"
   start_under_reader "$language" "$work/program.log" "$qml_tool" -I "$qml_import" "$work/qml/Seeded.qml" ||
     fail "the example did not start"
 fi
@@ -85,6 +89,16 @@ for step in "Left:a move:$column" "Up:a turn:$turned" "h:the heights:$heights" "
   press "$key"
   announced "$what" "$words" "$mark"
 done
+
+if [[ $face == quick ]]; then
+  # Played by ear to a removed row: the driver decides its keys only from what
+  # Orca speaks (place_by_ear.py); the row is said with the example's score.
+  mark=$(speech_mark)
+  /usr/bin/python3 "$here/place_by_ear.py" "$speech_log" "$piece_column" "^$rows_removed\\. Score = " 8 \
+    >"$work/driver.log" 2>&1 || { cat "$work/driver.log" >&2; fail "no row removed by ear"; }
+  sed 's/^/  driver: /' "$work/driver.log"
+  expect_spoken "a removed row with the score" "^notification $rows_removed\\. Score = [1-9]\\d*\\." "$mark"
+fi
 
 if [[ $face == game ]]; then
   # The Orca key (Insert) with the keypad's Enter: once the title, twice in a
