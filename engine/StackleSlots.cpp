@@ -97,9 +97,11 @@ bool TStackleEngine::rotate(int Direction) {
   return Turned;
 }
 
+// Unlike Drop, which settles the piece even without a game, the slot has
+// nothing to drop then.
 bool TStackleEngine::drop() {
   bool Done = false;
-  if (!Held()) Guarded([this, &Done] { Done = Drop(); });
+  if (FRunning && !Held()) Guarded([this, &Done] { Done = Drop(); });
   return Done;
 }
 

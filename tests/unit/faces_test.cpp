@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -371,15 +372,32 @@ TYPED_TEST(Faces, LandingThatEndsTheGameReportsTheEndFirst) {
   EXPECT_TRUE(this->F.Shot() == Ended) << "nothing on the board changed";
 }
 
-TYPED_TEST(Faces, MoveDownWithoutAGameDoesNothing) {
-  auto& B = this->B;
-  QSignalSpy Pieces(&B, &TypeParam::Type::newPiece);
-  EXPECT_EQ(this->Step(), kEnded) << "before the first game";
-  EXPECT_EQ(Pieces.count(), 0);
-  B.newGame();
-  B.stopGame();
-  EXPECT_EQ(this->Step(), kEnded) << "after a stop";
-  EXPECT_EQ(Pieces.count(), 1);
+// Without a game every call of gravity and every move answers "nothing done"
+// and changes nothing: no piece placed, no signal, the same pixels; before
+// the first game and after a stop alike.
+TYPED_TEST(Faces, MovesWithoutAGameDoNothing) {
+  using Face = typename TypeParam::Type;
+  const std::pair<const char*, std::function<int(Face&)>> Calls[] = {
+      {"moveDown", [](Face& B) { return static_cast<int>(B.moveDown()); }},
+      {"drop", [](Face& B) { return B.drop() ? 1 : kEnded; }},
+      {"moveLeft", [](Face& B) { return B.moveLeft() ? 1 : kEnded; }},
+      {"moveRight", [](Face& B) { return B.moveRight() ? 1 : kEnded; }},
+      {"rotate", [](Face& B) { return B.rotate(1) ? 1 : kEnded; }},
+  };
+  for (const bool Played : {false, true}) {
+    TypeParam F;
+    auto& B = F.Board;
+    if (Played) {
+      B.newGame();
+      B.stopGame();
+    }
+    QSignalSpy Pieces(&B, &Face::newPiece);
+    const QImage Before = F.Shot();
+    for (const auto& [Name, Call] : Calls)
+      for (int Time = 0; Time < 3; ++Time) EXPECT_EQ(Call(B), kEnded) << Name << (Played ? " after a stop" : " before a game");
+    EXPECT_EQ(Pieces.count(), 0) << (Played ? "after a stop" : "before a game");
+    EXPECT_TRUE(F.Shot() == Before) << (Played ? "after a stop" : "before a game");
+  }
 }
 
 // A definition that newGame() cannot load arrives as errorOccurred with the

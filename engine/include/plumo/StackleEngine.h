@@ -381,8 +381,8 @@ public:
   /// was allowed, also when the shape looks the same after it; false as for
   /// moveLeft().
   bool rotate(int Direction = 1);
-  /// As Drop; false while paused or while a landing reports, or when it
-  /// failed.
+  /// As Drop while a game runs; false and nothing done when no game runs,
+  /// while paused or while a landing reports, or when it failed.
   bool drop();
   /** @} */
 

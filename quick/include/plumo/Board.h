@@ -146,7 +146,8 @@ public Q_SLOTS:
   /// it; false as moveLeft().
   bool rotate(int direction = 1);
   /// Brings the piece down onto the lowest free place; the next moveDown()
-  /// settles it. false while paused or while a landing is reported.
+  /// settles it. false and nothing done without a game, while paused or
+  /// while a landing is reported.
   bool drop();
   /// Adds the host's words to what the board announces to a screen reader
   /// of the change being reported (received from lineFull or gameEnded, the

@@ -36,6 +36,28 @@ Item {
         }
     }
 
+    // Every change handler reads its property by name, as QML developers
+    // write them; a change signal with parameters would make each a warning.
+    Component {
+        id: handlersComponent
+        Board {
+            property var seen: []
+            onColorChanged: seen.push("color " + color)
+            onGridColorChanged: seen.push("gridColor " + gridColor)
+            onBlockSizeChanged: seen.push("blockSize " + blockSize)
+            onRowsChanged: seen.push("rows " + rows)
+            onColumnsChanged: seen.push("columns " + columns)
+            onDrawGridChanged: seen.push("drawGrid " + drawGrid)
+            onPiecesChanged: seen.push("pieces " + pieces.length)
+            onUseDefaultPiecesChanged: seen.push("useDefaultPieces " + useDefaultPieces)
+            onRunningChanged: seen.push("running " + running)
+            onSeedChanged: seen.push("seed " + seed)
+            onPausedChanged: seen.push("paused " + paused)
+            onNextPieceChanged: seen.push("nextPiece " + nextPiece)
+            onLinesChanged: seen.push("lines " + lines)
+        }
+    }
+
     // What shows where the board draws nothing.
     Rectangle {
         id: backdrop
@@ -178,6 +200,30 @@ Item {
             compare(info.cells.map(function (c) { return c.x + "," + c.y }).join(" "), "1,0 0,1 1,1 2,1")
             compare(Object.keys(board.pieceInfo(1)).length, 0)
             compare(Object.keys(board.pieceInfo(7)).length, 0)
+        }
+
+        // The change signals carry nothing: a handler reads the property.
+        function test_change_handlers_read_their_property() {
+            failOnWarning(/not declared|Injection of parameters/)
+            const board = createTemporaryObject(handlersComponent, root)
+            board.color = "red"
+            board.gridColor = "blue"
+            board.blockSize = 10
+            board.rows = 3
+            board.columns = 2
+            board.drawGrid = true
+            board.pieces = ["Dot;clLime;1;1"]
+            board.useDefaultPieces = true
+            board.useDefaultPieces = false
+            board.seed = 4
+            board.newGame()
+            board.paused = true
+            board.paused = false
+            board.drop(), board.moveDown()
+            board.moveLeft(), board.drop(), board.moveDown()
+            compare(board.seen.join(", "), "color #ff0000, gridColor #0000ff, blockSize 10, rows 3, columns 2, "
+                    + "drawGrid true, pieces 1, useDefaultPieces true, useDefaultPieces false, seed 4, "
+                    + "running true, nextPiece 0, paused true, paused false, lines 1")
         }
 
         // An error that nothing receives is a warning at the item's line.

@@ -175,8 +175,8 @@ public Q_SLOTS:
   /// as moveLeft().
   bool rotate(int direction = 1);
   /// Brings the piece down onto the lowest free place; the next moveDown()
-  /// settles it. false when it failed, while paused or while a landing is
-  /// reported.
+  /// settles it. false and nothing done without a game, while paused or
+  /// while a landing is reported; false when it failed.
   bool drop();
   /// Adds the host's words to what the board announces to a screen reader
   /// of the change being reported (received from lineFull or gameEnded, the
