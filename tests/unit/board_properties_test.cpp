@@ -118,6 +118,14 @@ TYPED_TEST(FaceProperties, DeclareEveryPropertyOfTheList) {
     EXPECT_EQ(Property.isWritable(), Entry.Writable) << "the Q_PROPERTY's WRITE";
     ASSERT_TRUE(Property.hasNotifySignal()) << "no NOTIFY signal";
     EXPECT_EQ(Property.notifySignal().name(), QByteArray(Entry.Name) + "Changed") << "the NOTIFY signal";
+    // As Qt Widgets' valueChanged(int), the widget's carries the new value;
+    // as Qt Quick's own, the item's carries nothing.
+    if constexpr (std::is_same_v<TypeParam, WidgetFace>) {
+      EXPECT_EQ(Property.notifySignal().parameterCount(), 1) << "the NOTIFY signal's parameters";
+      EXPECT_EQ(Property.notifySignal().parameterMetaType(0), Property.metaType()) << "the NOTIFY signal's parameter";
+    } else {
+      EXPECT_EQ(Property.notifySignal().parameterCount(), 0) << "the NOTIFY signal's parameters";
+    }
   }
   for (int Index = Meta.propertyOffset(); Index < Meta.propertyCount(); ++Index)
     EXPECT_TRUE(Listed.count(Meta.property(Index).name()))

@@ -31,7 +31,8 @@ class TQuickEngine;
 ///
 /// None of its methods throws: a failure is reported by errorOccurred, and,
 /// when nothing receives that, as a QML warning with the item's file and
-/// line. Each change signal comes once per real change. A receiver of any of
+/// line. Each change signal comes once per real change and, as Qt Quick's
+/// own, carries nothing: a handler reads the property. A receiver of any of
 /// its signals may destroy it, or start a new game, which ends the landing
 /// that raised the signal.
 class PLUMO_QUICK_EXPORT Board : public QQuickItem {
@@ -172,19 +173,19 @@ Q_SIGNALS:
   /// A call failed, with the message for the user, such as "Piece 2 defines
   /// an empty matrix: "000"." for a definition without a filled cell.
   void errorOccurred(const QString& message);
-  void colorChanged(const QColor& color);               ///< #color changed.
-  void gridColorChanged(const QColor& gridColor);       ///< #gridColor changed.
-  void blockSizeChanged(int blockSize);                 ///< #blockSize changed.
-  void rowsChanged(int rows);                           ///< #rows changed.
-  void columnsChanged(int columns);                     ///< #columns changed.
-  void drawGridChanged(bool drawGrid);                  ///< #drawGrid changed.
-  void piecesChanged(const QStringList& pieces);        ///< #pieces changed.
-  void useDefaultPiecesChanged(bool useDefaultPieces);  ///< #useDefaultPieces changed.
-  void runningChanged(bool running);                    ///< A game started or ended.
-  void seedChanged(int seed);                           ///< #seed changed.
-  void pausedChanged(bool paused);                      ///< #paused changed.
-  void nextPieceChanged(int nextPiece);                 ///< #nextPiece changed.
-  void linesChanged(int lines);                         ///< #lines changed.
+  void colorChanged();            ///< #color changed.
+  void gridColorChanged();        ///< #gridColor changed.
+  void blockSizeChanged();        ///< #blockSize changed.
+  void rowsChanged();             ///< #rows changed.
+  void columnsChanged();          ///< #columns changed.
+  void drawGridChanged();         ///< #drawGrid changed.
+  void piecesChanged();           ///< #pieces changed.
+  void useDefaultPiecesChanged(); ///< #useDefaultPieces changed.
+  void runningChanged();          ///< A game started or ended.
+  void seedChanged();             ///< #seed changed.
+  void pausedChanged();           ///< #paused changed.
+  void nextPieceChanged();        ///< #nextPiece changed.
+  void linesChanged();            ///< #lines changed.
 
 protected:
   /// Hands the scene graph the tiles of the board's image that changed.
