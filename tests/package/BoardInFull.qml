@@ -47,6 +47,15 @@ Item {
         onNextPieceChanged: console.log(board.nextPiece)
         onLinesChanged: console.log(board.lines)
 
+        // A binding that the QML compiler compiles: every type it names
+        // resolves (qmllint --compiler warning).
+        Timer {
+            interval: 1000
+            repeat: true
+            running: board.running && !board.paused
+            onTriggered: board.moveDown()
+        }
+
         Component.onCompleted: {
             board.newGame()
             const steps = [Board.Ended, Board.Landed, Board.Fell, Board.Held]

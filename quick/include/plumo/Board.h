@@ -135,8 +135,9 @@ public Q_SLOTS:
   void stopGame();
   /// One step of gravity: Fell, Landed, or Ended when the landing ended the
   /// game; Ended and nothing done when no game runs; Held and nothing done
-  /// while paused or while a landing is still being reported.
-  Step moveDown();
+  /// while paused or while a landing is still being reported. (Named in
+  /// full, so that the type description names it as QML tools find it.)
+  plumo::Board::Step moveDown();
   /// true when the piece moved one column to the left; false when blocked,
   /// without a game, while paused or while a landing is reported.
   bool moveLeft();
