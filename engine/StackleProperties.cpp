@@ -3,6 +3,8 @@
 
 #include "OutsideCalls.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <limits>
 
@@ -10,11 +12,7 @@ namespace plumo {
 
 namespace {
 
-// A Qt-style int for a byte-sized writer: limited first, so that 300 is
-// not read as 300 mod 256.
-std::uint8_t ToByte(int Value) {
-  return static_cast<std::uint8_t>(std::clamp<int>(Value, 0, std::numeric_limits<std::uint8_t>::max()));
-}
+Q_LOGGING_CATEGORY(lcBoard, "plumo.board")
 
 // Value limited as the list says for Property.
 template <TBoardProperty Property>
@@ -108,30 +106,76 @@ void TStackleEngine::setGridColor(const QColor& Value) {
   if (Value.isValid()) SetGridColor(PlainColor(Value));
 }
 
-void TStackleEngine::WriteRefused(TBoardProperty) {}
+void TStackleEngine::Warning(const QString& Message) { qCWarning(lcBoard).noquote() << Message; }
+
+void TStackleEngine::WarnRefused(TBoardProperty Property) {
+  const auto Index = static_cast<std::size_t>(Property);
+  if (FWarned.test(Index)) return;
+  FWarned.set(Index);
+  Warning(QString::fromLatin1(PropertyName(Property)) +
+          QLatin1String(PropertyInfo(Property).DeferredWhileRunning ? " applies at the next new game"
+                                                                    : " cannot change while a game runs"));
+}
+
+// Limited before it becomes a byte, so that 300 is not read as 300 mod 256.
+std::uint8_t TStackleEngine::Limited(TBoardProperty Property, int Value) {
+  const TBoardPropertyInfo& Info = PropertyInfo(Property);
+  const auto Kept = static_cast<std::uint8_t>(std::clamp<std::int64_t>(Value, Info.Lowest, Info.Highest));
+  if (Kept != Value)
+    Warning(QStringLiteral("%1 %2 lies outside %3 to %4; %5 is used")
+                .arg(QLatin1String(Info.Name))
+                .arg(Value)
+                .arg(Info.Lowest)
+                .arg(Info.Highest)
+                .arg(Kept));
+  return Kept;
+}
+
+std::optional<std::uint8_t>& TStackleEngine::Waiting(TBoardProperty Property) {
+  return Property == TBoardProperty::BlockSize ? FWaitingBlockSize
+         : Property == TBoardProperty::Rows    ? FWaitingRows
+                                               : FWaitingColumns;
+}
+
+// A binding keeps its last value: the board takes it at the next new game
+// rather than disagree with it for good.
+bool TStackleEngine::PutOff(TBoardProperty Property, std::uint8_t Value, std::uint8_t Held) {
+  std::optional<std::uint8_t>& Kept = Waiting(Property);
+  if (!Locked(Property) || Value == Held) {
+    Kept.reset();
+    return Locked(Property);
+  }
+  Kept = Value;
+  WarnRefused(Property);
+  return true;
+}
+
+bool TStackleEngine::ApplyWaiting() {
+  const std::weak_ptr<const bool> Alive = FLife;
+  const std::uint64_t Games = FGames;
+  const auto Apply = [&](std::optional<std::uint8_t>& Kept, void (TStackleEngine::*Write)(std::uint8_t)) {
+    if (!Kept) return true;
+    const std::uint8_t Value = *std::exchange(Kept, std::nullopt);
+    (this->*Write)(Value);
+    return !Alive.expired() && FGames == Games;
+  };
+  return Apply(FWaitingBlockSize, &TStackleEngine::SetBlockSize) && Apply(FWaitingRows, &TStackleEngine::SetRows) &&
+         Apply(FWaitingColumns, &TStackleEngine::SetColumns);
+}
 
 void TStackleEngine::setBlockSize(int Value) {
-  if (Locked(TBoardProperty::BlockSize)) {
-    if (ToByte(Value) != FBlockSize) WriteRefused(TBoardProperty::BlockSize);
-    return;
-  }
-  SetBlockSize(ToByte(Value));
+  const std::uint8_t Kept = Limited(TBoardProperty::BlockSize, Value);
+  if (!PutOff(TBoardProperty::BlockSize, Kept, FBlockSize)) SetBlockSize(Kept);
 }
 
 void TStackleEngine::setRows(int Value) {
-  if (Locked(TBoardProperty::Rows)) {
-    if (Within<TBoardProperty::Rows>(ToByte(Value)) != FRows) WriteRefused(TBoardProperty::Rows);
-    return;
-  }
-  SetRows(ToByte(Value));
+  const std::uint8_t Kept = Limited(TBoardProperty::Rows, Value);
+  if (!PutOff(TBoardProperty::Rows, Kept, FRows)) SetRows(Kept);
 }
 
 void TStackleEngine::setColumns(int Value) {
-  if (Locked(TBoardProperty::Columns)) {
-    if (Within<TBoardProperty::Columns>(ToByte(Value)) != FColumns) WriteRefused(TBoardProperty::Columns);
-    return;
-  }
-  SetColumns(ToByte(Value));
+  const std::uint8_t Kept = Limited(TBoardProperty::Columns, Value);
+  if (!PutOff(TBoardProperty::Columns, Kept, FColumns)) SetColumns(Kept);
 }
 
 QStringList TStackleEngine::pieces() const {
@@ -146,7 +190,7 @@ void TStackleEngine::setPieces(const QStringList& Value) {
   Lines.reserve(static_cast<std::size_t>(Value.size()));
   for (const QString& Line : Value) Lines.push_back(Line.toStdString());
   if (Locked(TBoardProperty::Pieces)) {
-    if (Lines != FPieces) WriteRefused(TBoardProperty::Pieces);
+    if (Lines != FPieces) WarnRefused(TBoardProperty::Pieces);
     return;
   }
   SetPieces(Lines);

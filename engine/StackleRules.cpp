@@ -124,6 +124,8 @@ void TStackleEngine::NewGame() {
     FRandom.Randomize();
   }
   if (!SetRunning(false)) return;
+  FWarned.reset();
+  if (!ApplyWaiting()) return;
   ClearBoard();
   if (std::exchange(FLines, 0) != 0 && !Announce(TBoardProperty::Lines)) return;
   Paint();

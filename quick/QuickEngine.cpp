@@ -117,7 +117,6 @@ void TQuickEngine::BoardSizeChanged() {
 }
 
 void TQuickEngine::PropertyChanged(TBoardProperty Property) {
-  if (Property == TBoardProperty::Running) FWarned.reset();
   if (Property == TBoardProperty::Rows || Property == TBoardProperty::Columns) {
     // An update handler of Qt's may destroy the item, and this with it.
     const QPointer<Board> Alive(&FItem);
@@ -143,12 +142,7 @@ void TQuickEngine::ErrorSignal(const QString& Message) {
   Q_EMIT FItem.errorOccurred(Message);
 }
 
-void TQuickEngine::WriteRefused(TBoardProperty Property) {
-  const auto Index = static_cast<std::size_t>(Property);
-  if (FWarned.test(Index)) return;
-  FWarned.set(Index);
-  qmlWarning(&FItem).noquote() << PropertyName(Property) << " cannot change while a game runs";
-}
+void TQuickEngine::Warning(const QString& Message) { qmlWarning(&FItem).noquote() << Message; }
 
 void TQuickEngine::PaintWhole() {
   qCDebug(lcPaint) << "the whole board," << FView.Canvas << "at ratio" << CanvasRatio();

@@ -71,7 +71,7 @@ protected:
   void GameEndedSignal() override;
   void NewPieceSignal(std::int32_t Piece) override;
   void ErrorSignal(const QString& Message) override;
-  void WriteRefused(TBoardProperty Property) override;
+  void Warning(const QString& Message) override;
 
 private:
   struct TView {
@@ -97,7 +97,6 @@ private:
   TView FView;
   bool FNeedsPaint = true;
   QSize FShowFailed;
-  std::bitset<kBoardPropertyCount> FWarned;  // refused writes warned of in this game
   TQuickAccessibility FAccessibility;
 };
 

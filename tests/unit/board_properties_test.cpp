@@ -23,6 +23,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -135,7 +137,8 @@ TYPED_TEST(FaceProperties, DeclareEveryPropertyOfTheList) {
 
 // A new board holds the list's defaults; an int written beyond its limits
 // keeps the nearest limit; during a game a new value is refused where the
-// list says so and kept everywhere else.
+// list says so, kept for the next new game where it says Deferred (not
+// applied by the game's end), and kept at once everywhere else.
 TYPED_TEST(FaceProperties, FollowTheListsDefaultsLimitsAndRefusals) {
   TypeParam F;
   auto& B = F.Board;
@@ -158,6 +161,7 @@ TYPED_TEST(FaceProperties, FollowTheListsDefaultsLimitsAndRefusals) {
 
   B.newGame();
   ASSERT_TRUE(B.isRunning());
+  std::vector<std::tuple<const TBoardPropertyInfo*, QVariant, QVariant>> Waiting;
   for (const TBoardPropertyInfo& Entry : kBoardProperties) {
     if (!Entry.Writable) continue;
     SCOPED_TRACE(testing::Message() << TypeParam::kPlace << ", property " << Entry.Name << " during a game");
@@ -166,8 +170,18 @@ TYPED_TEST(FaceProperties, FollowTheListsDefaultsLimitsAndRefusals) {
     B.setProperty(Entry.Name, Other);
     EXPECT_EQ(B.property(Entry.Name), Entry.RefusedWhileRunning ? Held : Other)
         << (Entry.RefusedWhileRunning ? "the list says refused" : "the list says allowed");
-    B.setProperty(Entry.Name, Held);
+    if (Entry.DeferredWhileRunning) {
+      Waiting.emplace_back(&Entry, Held, Other);
+    } else {
+      B.setProperty(Entry.Name, Held);
+    }
   }
+  B.stopGame();
+  for (const auto& [Entry, Held, Other] : Waiting)
+    EXPECT_EQ(B.property(Entry->Name), Held) << TypeParam::kPlace << ", " << Entry->Name << " after the game";
+  B.newGame();
+  for (const auto& [Entry, Held, Other] : Waiting)
+    EXPECT_EQ(B.property(Entry->Name), Other) << TypeParam::kPlace << ", " << Entry->Name << " at the next new game";
 }
 
 // The Designer plugin's new board sets exactly the properties that the list

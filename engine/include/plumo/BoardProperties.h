@@ -30,8 +30,10 @@ constexpr std::int32_t kBoardRows = 50;
 /// - `Default`: a new board's value as the engine holds it, colours as
 ///   TColor; 0 for the pieces, whose default is the seven built-in kinds.
 /// - `Lowest`, `Highest`: what a write of an int or bool is limited to.
-/// - `Running`: `Refused` when a running game refuses a write of a new
-///   value, otherwise `Allowed`.
+/// - `Running`: what a running game does with a write of a new value:
+///   `Allowed` keeps it; `Refused` refuses it; `Deferred` keeps a Qt-style
+///   write (setRows()) for the next new game, which applies it, and refuses
+///   the others (SetRows()).
 /// - `Designer`: `Form` when Designer's new board sets it, otherwise
 ///   `NoForm`.
 ///
@@ -45,9 +47,9 @@ constexpr std::int32_t kBoardRows = 50;
 #define PLUMO_BOARD_PROPERTIES(X)                                                                                    \
   X(Color, color, QColor, color, setColor, RW, clBlack, 0, 0, Allowed, Form)                                         \
   X(GridColor, gridColor, QColor, gridColor, setGridColor, RW, clWhite, 0, 0, Allowed, Form)                         \
-  X(BlockSize, blockSize, int, blockSize, setBlockSize, RW, 16, 0, 255, Refused, Form)                               \
-  X(Rows, rows, int, rows, setRows, RW, 20, 2, kBoardRows, Refused, Form)                                            \
-  X(Columns, columns, int, columns, setColumns, RW, 9, 2, kBoardColumns, Refused, Form)                              \
+  X(BlockSize, blockSize, int, blockSize, setBlockSize, RW, 16, 0, 255, Deferred, Form)                              \
+  X(Rows, rows, int, rows, setRows, RW, 20, 2, kBoardRows, Deferred, Form)                                           \
+  X(Columns, columns, int, columns, setColumns, RW, 9, 2, kBoardColumns, Deferred, Form)                             \
   X(DrawGrid, drawGrid, bool, drawGrid, setDrawGrid, RW, false, 0, 1, Allowed, Form)                                 \
   X(Pieces, pieces, QStringList, pieces, setPieces, RW, 0, 0, 0, Refused, NoForm)                                    \
   X(UseDefaultPieces, useDefaultPieces, bool, useDefaultPieces, setUseDefaultPieces, RW, false, 0, 1, Allowed, Form) \
@@ -81,14 +83,15 @@ struct TBoardPropertyInfo {
   std::int64_t Default;      ///< A new board's value as the engine holds it.
   std::int64_t Lowest;       ///< The least value a write keeps (ints and bools).
   std::int64_t Highest;      ///< The greatest value a write keeps (ints and bools).
-  bool RefusedWhileRunning;  ///< A running game refuses a write of a new value.
+  bool RefusedWhileRunning;  ///< A running game refuses a write of a new value (Refused or Deferred).
+  bool DeferredWhileRunning; ///< A running game keeps a Qt-style write for the next new game.
   bool InDesignerForm;       ///< Designer's new board sets it.
 };
 
 /// \cond
 #define PLUMO_BOARD_INFO(Id, name, Type, Read, Write, Access, Default, Lowest, Highest, Running, Designer)           \
-  TBoardPropertyInfo{TBoardProperty::Id, #name, #Type, #Access[1] == 'W', Default, Lowest, Highest, #Running[0] == 'R', \
-                     #Designer[0] == 'F'},
+  TBoardPropertyInfo{TBoardProperty::Id, #name, #Type, #Access[1] == 'W', Default, Lowest, Highest, #Running[0] != 'A', \
+                     #Running[0] == 'D', #Designer[0] == 'F'},
 /// \endcond
 
 /// The list's entries, indexed by TBoardProperty.

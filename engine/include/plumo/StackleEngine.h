@@ -20,6 +20,7 @@
 #include <QVariant>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -271,16 +272,19 @@ public:
   void setGridColor(const QColor& Value);
   /// BlockSize as an int.
   int blockSize() const { return FBlockSize; }
-  /// Values beyond 0..255 are limited to it before the writer limits them
-  /// further, so setRows(300) gives 50.
+  /// Limited to 0..255, with a warning that names the value kept. While a
+  /// game runs, a new value is kept for the next NewGame, which applies it
+  /// (warning once a game "blockSize applies at the next new game"); until
+  /// then blockSize() reads the size in force. Writing the size in force
+  /// forgets the one kept.
   void setBlockSize(int Value);
   /// Rows as an int.
   int rows() const { return FRows; }
-  /// As setBlockSize, for Rows.
+  /// As setBlockSize, for Rows, limited to 2..50.
   void setRows(int Value);
   /// Columns as an int.
   int columns() const { return FColumns; }
-  /// As setBlockSize, for Columns.
+  /// As setBlockSize, for Columns, limited to 2..30.
   void setColumns(int Value);
   /// Reads DrawGrid.
   bool drawGrid() const { return FDrawGrid; }
@@ -288,7 +292,8 @@ public:
   void setDrawGrid(bool Value) { SetDrawGrid(Value); }
   /// The definition lines as UTF-8 text.
   QStringList pieces() const;
-  /// As SetPieces, the lines read as UTF-8.
+  /// As SetPieces, the lines read as UTF-8; refused while a game runs (warning
+  /// once a game "pieces cannot change while a game runs").
   void setPieces(const QStringList& Value);
   /// Reads UseDefaultPieces.
   bool useDefaultPieces() const { return UseDefaultPieces; }
@@ -408,9 +413,10 @@ protected:
   virtual void NewPieceSignal(std::int32_t Piece) = 0;
   /// The face's errorOccurred signal.
   virtual void ErrorSignal(const QString& Message) = 0;
-  /// A Qt-style write of a new value to Property was refused because a game
-  /// runs. Nothing by default.
-  virtual void WriteRefused(TBoardProperty Property);
+  /// What a host should hear of a Qt-style write: refused or put off while a
+  /// game runs, or limited. qWarning() in the category "plumo.board" by
+  /// default.
+  virtual void Warning(const QString& Message);
 
   /// Where the cells lie on the canvas: Pitch pixels from one cell's left
   /// edge to the next one's, the first Line of them the grid line. The well
@@ -482,6 +488,18 @@ private:
   bool Held() const { return FPaused || FReporting > 0; }
   // A write of Property that a running game refuses now.
   bool Locked(TBoardProperty Property) const { return FRunning && PropertyInfo(Property).RefusedWhileRunning; }
+  // Value limited as the list says for Property, with a warning when that
+  // changed it.
+  std::uint8_t Limited(TBoardProperty Property, int Value);
+  // Whether a running game puts the size write off; it keeps Value for the
+  // next new game unless Value is Held.
+  bool PutOff(TBoardProperty Property, std::uint8_t Value, std::uint8_t Held);
+  std::optional<std::uint8_t>& Waiting(TBoardProperty Property);
+  // Applies the sizes put off; false when a receiver destroyed the board or
+  // began another game.
+  bool ApplyWaiting();
+  // Warns of a refused or put-off write, once a game for each property.
+  void WarnRefused(TBoardProperty Property);
 
   // What an announcement tells, leading with what changed.
   enum class TNews { NewPiece, Moved, Blocked, Turned, NotTurned, Rows, Paused, Resumed, GameOver, Heights, Landing };
@@ -511,6 +529,9 @@ private:
   bool FTooLargeReported = false;
   QStringList FPending;                   // news not yet announced
   std::unique_ptr<TBoardNotice> FNotice;  // made with the first announcement
+  // Sizes written during a game, for the next one.
+  std::optional<std::uint8_t> FWaitingBlockSize, FWaitingRows, FWaitingColumns;
+  std::bitset<kBoardPropertyCount> FWarned;  // refused writes warned of in this game
   // Expires with the board: outside code that destroys it leaves a mark here.
   std::shared_ptr<const bool> FLife = std::make_shared<const bool>(true);
 };

@@ -43,9 +43,10 @@ class PLUMO_QUICK_EXPORT Board : public QQuickItem {
   /// The colour of the grid dots. "white".
   Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor NOTIFY gridColorChanged)
   /// Pixels per cell at the implicit size, 0..255; 16. Rows 2..50, 20;
-  /// columns 2..30, 9. These three and pieces cannot change while a game
-  /// runs: such a write is refused, without a signal; the first refused write
-  /// to each in a game warns "<property> cannot change while a game runs".
+  /// columns 2..30, 9. These three written while a game runs apply at the
+  /// next newGame(), which the first such write to each in a game warns of
+  /// ("rows applies at the next new game"); until then they read the size in
+  /// force. A value beyond the range is limited to it, with a warning.
   Q_PROPERTY(int blockSize READ blockSize WRITE setBlockSize NOTIFY blockSizeChanged)
   /// The rows of the well, 2..50; 20. See blockSize.
   Q_PROPERTY(int rows READ rows WRITE setRows NOTIFY rowsChanged)

@@ -243,14 +243,15 @@ Item {
             compare(received, "No pieces to initialize.")
         }
 
-        // The first refused write to each property in each game warns; the
-        // value already held and later writes do not.
-        function test_refused_writes_warn_once_a_game() {
+        // The first refused or put-off write to each property in each game
+        // warns; the value already held and later writes do not. A size
+        // written during a game applies at the next one, the last written.
+        function test_writes_during_a_game_warn_once_a_game() {
             const board = createTemporaryObject(silentComponent, root)
             board.newGame()
             for (const name of ["rows", "columns", "blockSize"])
                 ignoreWarning(new RegExp("tst_board_item\\.qml:18:\\d+: QML Board: " + name
-                                         + " cannot change while a game runs$"))
+                                         + " applies at the next new game$"))
             ignoreWarning(/QML Board: pieces cannot change while a game runs$/)
             board.rows = 20
             board.rows = 10
@@ -259,13 +260,58 @@ Item {
             board.blockSize = 8
             board.pieces = ["Dot;clRed;1;1"]
             compare(board.rows, 20)
-            failOnWarning(/cannot change/)
+            failOnWarning(/cannot change|applies/)
             board.columns = 13
             board.rows = 12
-            // A new game warns again.
+            board.blockSize = 16
+            board.stopGame()
+            compare([board.rows, board.columns, board.blockSize].join(" "), "20 9 16", "until the next game")
+            // A new game takes them and warns again.
             board.newGame()
-            ignoreWarning(/QML Board: rows cannot change while a game runs$/)
+            compare([board.rows, board.columns, board.blockSize].join(" "), "12 13 16")
+            compare(board.implicitWidth, 13 * 16 + 1)
+            ignoreWarning(/QML Board: rows applies at the next new game$/)
             board.rows = 10
+        }
+
+        // A binding to a size holds during a game and takes effect with the
+        // next one; an out-of-range value warns of the value used.
+        function test_size_bindings_apply_at_the_next_game() {
+            const source = Qt.createQmlObject("import QtQuick; QtObject { property int rows: 20 }", root)
+            const board = makeBoard()
+            board.rows = Qt.binding(function () { return source.rows })
+            board.newGame()
+            ignoreWarning(/QML Board: rows applies at the next new game$/)
+            source.rows = 15
+            compare(board.rows, 20)
+            board.newGame()
+            compare(board.rows, 15)
+            board.stopGame()
+            ignoreWarning(/QML Board: rows 90 lies outside 2 to 50; 50 is used$/)
+            source.rows = 90
+            compare(board.rows, 50)
+            source.destroy()
+        }
+
+        // newGame() resumes; a Binding that applies to each game as it
+        // starts (the recipe of the QML page) keeps a pause bound.
+        function test_pause_bound_to_each_game() {
+            const board = makeBoard()
+            const held = Qt.createQmlObject("import QtQuick; QtObject { property bool on: true }", root)
+            const binding = Qt.createQmlObject("import QtQuick; Binding { property: \"paused\"; when: false }", root)
+            binding.target = board
+            binding.value = Qt.binding(function () { return held.on })
+            binding.when = Qt.binding(function () { return board.running })
+            board.newGame()
+            verify(board.paused, "the first game")
+            board.newGame()
+            verify(board.paused, "a new game over a running one")
+            held.on = false
+            verify(!board.paused)
+            board.newGame()
+            verify(!board.paused)
+            binding.destroy()
+            held.destroy()
         }
     }
 }

@@ -39,7 +39,7 @@ namespace plumo {
 /// counts as a throwing handler; a receiver may destroy the board, or start a
 /// new game, which ends the landing that raised the signal. The change
 /// signals come once per real change: never for a write of the value held,
-/// nor for one refused while a game runs.
+/// nor for one refused or put off while a game runs.
 class TZarvoStackle : public TGraphicControl, public TStackleEngine {
   Q_OBJECT
   /// The colour of the well and its grid lines; black. Writing repaints at
@@ -47,8 +47,10 @@ class TZarvoStackle : public TGraphicControl, public TStackleEngine {
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
   /// The colour of the grid dots; white.
   Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor NOTIFY gridColorChanged)
-  /// Pixels per cell, 0..255; 16. It, rows, columns and pieces cannot change
-  /// while a game runs: such a write is refused, without a signal.
+  /// Pixels per cell, 0..255; 16. It, rows and columns written while a game
+  /// runs apply at the next newGame() (until then they read the size in
+  /// force); pieces cannot change while a game runs. Such a write, and a
+  /// value limited to its range, warns once (category "plumo.board").
   Q_PROPERTY(int blockSize READ blockSize WRITE setBlockSize NOTIFY blockSizeChanged)
   /// The rows of the well, 2..50; 20.
   Q_PROPERTY(int rows READ rows WRITE setRows NOTIFY rowsChanged)
