@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plumo {
 
@@ -27,5 +28,10 @@ bool EveryFilledCell(const TShapeMatrix& Matrix, std::int32_t Size, F&& Visit) {
 // One definition line read as it stands: its colour as named, its size
 // limited to the matrix.
 TPiece ReadDefinition(const std::string& Definition);
+
+// What ReadDefinition reads otherwise than the line says: a colour that is
+// neither a name of the colour table nor a number, a size that is no number
+// or lies outside 1..5; each a sentence naming the value and what is used.
+std::vector<std::string> DefinitionDoubts(const std::string& Definition);
 
 }  // namespace plumo

@@ -11,7 +11,7 @@ namespace plumo {
 namespace {
 
 constexpr std::int32_t kDefaultSize = 4;
-constexpr TColor kDefaultPieceColor = clWhite;
+constexpr TColor kDefaultPieceColor = clWhite;  // named in DefinitionDoubts
 
 }  // namespace
 
@@ -69,6 +69,22 @@ std::string GetField(const std::string& Text, char Delimiter, std::uint16_t N) {
   }
   const std::size_t End = Text.find(Delimiter, Start);
   return Text.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+}
+
+std::vector<std::string> DefinitionDoubts(const std::string& Definition) {
+  std::vector<std::string> Doubts;
+  const std::string Color = GetField(Definition, kFieldDelimiter, 2);
+  TColor Named = 0;
+  std::int32_t Number = 0;
+  if (!IdentToColor(Color, Named) && !TryStrToInt(Color, Number))
+    Doubts.push_back("colour \"" + Color + "\" is neither in the colour table nor a number; clWhite is used");
+  const std::string Size = GetField(Definition, kFieldDelimiter, 3);
+  if (!TryStrToInt(Size, Number))
+    Doubts.push_back("size \"" + Size + "\" is no number; " + std::to_string(kDefaultSize) + " is used");
+  else if (Number != std::clamp(Number, 1, kMatrixSide))
+    Doubts.push_back("size " + std::to_string(Number) + " lies outside 1 to " + std::to_string(kMatrixSide) + "; " +
+                     std::to_string(std::clamp(Number, 1, kMatrixSide)) + " is used");
+  return Doubts;
 }
 
 TPiece ReadDefinition(const std::string& Definition) {

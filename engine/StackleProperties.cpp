@@ -2,6 +2,7 @@
 #include <plumo/StackleEngine.h>
 
 #include "OutsideCalls.h"
+#include "PieceCells.h"
 
 #include <QLoggingCategory>
 
@@ -192,6 +193,14 @@ void TStackleEngine::setPieces(const QStringList& Value) {
   if (Locked(TBoardProperty::Pieces)) {
     if (Lines != FPieces) WarnRefused(TBoardProperty::Pieces);
     return;
+  }
+  if (Lines == FPieces) return;
+  // Loaded as the rules say all the same; counted as the errors of
+  // InitPieces count, empty lines included.
+  for (std::size_t Index = 0; Index < Lines.size(); ++Index) {
+    if (Lines[Index].empty()) continue;
+    for (const std::string& Doubt : DefinitionDoubts(Lines[Index]))
+      Warning(QStringLiteral("Piece %1: %2").arg(Index).arg(QString::fromStdString(Doubt)));
   }
   SetPieces(Lines);
 }

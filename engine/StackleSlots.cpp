@@ -45,6 +45,38 @@ QVariant TStackleEngine::pieceInfo(int Piece) const {
                      {QStringLiteral("cells"), Cells}};
 }
 
+QString TStackleEngine::definitionLine(const QVariantMap& Kind, int Index) {
+  const QVariant Color = Kind.value(QStringLiteral("color"));
+  QColor Plain = Color.metaType() == QMetaType::fromType<QColor>() ? Color.value<QColor>() : QColor();
+  if (!Plain.isValid() && Color.canConvert<QString>()) Plain = QColor::fromString(Color.toString());
+  const QString ColorField = Plain.isValid()
+                                 ? QStringLiteral("$00%1%2%3")
+                                       .arg(Plain.blue(), 2, 16, QLatin1Char('0'))
+                                       .arg(Plain.green(), 2, 16, QLatin1Char('0'))
+                                       .arg(Plain.red(), 2, 16, QLatin1Char('0'))
+                                       .toUpper()
+                                 : Color.toString();
+  const QString SizeField = Kind.value(QStringLiteral("size")).toString();
+  // The square as the line will be read: its size field limited.
+  const std::string Head = ";;" + SizeField.toStdString();
+  const int Side = UsedSize(ReadDefinition(Head).Size);
+  QString Bits(Side * Side, QLatin1Char('0'));
+  for (const QVariant& Cell : Kind.value(QStringLiteral("cells")).toList()) {
+    const QVariantMap Point = Cell.toMap();
+    const int X = Point.value(QStringLiteral("x")).toInt(), Y = Point.value(QStringLiteral("y")).toInt();
+    if (X >= 0 && X < Side && Y >= 0 && Y < Side)
+      Bits[Y * Side + X] = QLatin1Char('1');
+    else
+      Warning(QStringLiteral("Piece %1: cell (%2, %3) lies outside its square of %4; it is left out")
+                  .arg(Index)
+                  .arg(X)
+                  .arg(Y)
+                  .arg(Side));
+  }
+  return QStringList{Kind.value(QStringLiteral("name")).toString(), ColorField, SizeField, Bits}.join(
+      QLatin1Char(kFieldDelimiter));
+}
+
 // Runs a Qt-style call: whatever it throws becomes errorOccurred, unless the
 // board is gone by then.
 template <class F>

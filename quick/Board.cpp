@@ -37,13 +37,15 @@ Board::~Board() = default;
 // --- properties ---------------------------------------------------------------
 
 // The readers and writers that Board.h declares, from the list.
-#define PLUMO_BOARD_ACCESSORS(Id, name, Type, Read, Write, Access, ...)  \
-  Type Board::Read() const { return FEngine->Read(); }                   \
-  PLUMO_BOARD_IF_##Access(void Board::Write(TPropertyParam<Type> Value) { \
-    FEngine->Write(Value);                                               \
+#define PLUMO_BOARD_ACCESSORS(Id, name, Type, Read, Write, Access, ...)                          \
+  PLUMO_BOARD_QUICK_TYPE(Type) Board::Read() const { return FEngine->Read(); }                   \
+  PLUMO_BOARD_IF_##Access(void Board::Write(TPropertyParam<PLUMO_BOARD_QUICK_TYPE(Type)> Value) { \
+    FEngine->Write(Value);                                                                       \
   })
 PLUMO_BOARD_PROPERTIES(PLUMO_BOARD_ACCESSORS)
 #undef PLUMO_BOARD_ACCESSORS
+
+void Board::setPieces(const QStringList& Value) { FEngine->setPieces(Value); }
 
 QVariant Board::pieceInfo(int piece) const { return FEngine->pieceInfo(piece); }
 

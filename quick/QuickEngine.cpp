@@ -144,6 +144,21 @@ void TQuickEngine::ErrorSignal(const QString& Message) {
 
 void TQuickEngine::Warning(const QString& Message) { qmlWarning(&FItem).noquote() << Message; }
 
+QVariantList TQuickEngine::pieces() const {
+  QVariantList Lines;
+  for (const QString& Line : TStackleEngine::pieces()) Lines.append(Line);
+  return Lines;
+}
+
+void TQuickEngine::setPieces(const QVariantList& Value) {
+  QStringList Lines;
+  for (const QVariant& Item : Value)
+    Lines.append(Item.metaType() == QMetaType::fromType<QVariantMap>()
+                     ? definitionLine(Item.toMap(), static_cast<int>(Lines.size()))
+                     : Item.toString());
+  TStackleEngine::setPieces(Lines);
+}
+
 void TQuickEngine::PaintWhole() {
   qCDebug(lcPaint) << "the whole board," << FView.Canvas << "at ratio" << CanvasRatio();
   TStackleEngine::Paint();

@@ -47,6 +47,12 @@ public:
   qreal PixelRatio() const { return FPixelRatio; }
   void SetPixelRatio(qreal Value);
 
+  // The pieces as QML reads them, the definition lines, and writes them:
+  // lines, or kinds as pieceInfo() describes them.
+  QVariantList pieces() const;
+  void setPieces(const QVariantList& Value);
+  using TStackleEngine::setPieces;
+
   // Lays the cells out for the item's size and pixel ratio; a new layout
   // draws the whole board again before the next frame.
   void LayOut();

@@ -116,7 +116,8 @@ TYPED_TEST(FaceProperties, DeclareEveryPropertyOfTheList) {
     const int Index = Meta.indexOfProperty(Entry.Name);
     ASSERT_GE(Index, 0) << "no Q_PROPERTY";
     const QMetaProperty Property = Meta.property(Index);
-    EXPECT_STREQ(Property.typeName(), Entry.Type) << "the Q_PROPERTY's type";
+    const char* Type = std::is_same_v<TypeParam, QuickFace> ? Entry.QuickType : Entry.Type;
+    EXPECT_STREQ(Property.typeName(), Type) << "the Q_PROPERTY's type";
     EXPECT_EQ(Property.isWritable(), Entry.Writable) << "the Q_PROPERTY's WRITE";
     ASSERT_TRUE(Property.hasNotifySignal()) << "no NOTIFY signal";
     EXPECT_EQ(Property.notifySignal().name(), QByteArray(Entry.Name) + "Changed") << "the NOTIFY signal";

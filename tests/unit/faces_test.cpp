@@ -137,6 +137,19 @@ struct FaceNames {
 using BothFaces = testing::Types<WidgetFace, QuickFace>;
 TYPED_TEST_SUITE(Faces, BothFaces, FaceNames);
 
+// A property's value to compare: the pieces as lines, which the item reads
+// as a list of values holding them.
+QVariant Comparable(const QVariant& Value) {
+  if (Value.metaType() == QMetaType::fromType<QVariantList>()) return Value.toStringList();
+  return Value;
+}
+
+// The definition lines that a face's pieces() holds.
+template <class List>
+QStringList LinesOf(const List& Pieces) {
+  return QVariant::fromValue(Pieces).toStringList();
+}
+
 // The colour in pieceInfo()'s answer.
 QColor ColorOf(const QVariant& Info) { return Info.toMap().value("color").value<QColor>(); }
 
@@ -160,7 +173,7 @@ TYPED_TEST(Faces, ConstructedWithDefaults) {
   EXPECT_EQ(B.rows(), 20);
   EXPECT_EQ(B.columns(), 9);
   EXPECT_FALSE(B.drawGrid());
-  EXPECT_EQ(B.pieces(), kBuiltIn);
+  EXPECT_EQ(LinesOf(B.pieces()), kBuiltIn);
   EXPECT_FALSE(B.useDefaultPieces());
   EXPECT_FALSE(B.isRunning());
   EXPECT_EQ(B.seed(), -1);
@@ -204,7 +217,7 @@ TYPED_TEST(Faces, PropertiesKeepWhatTheirLimitsAllow) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Name << " := " << C.Written.toString().toStdString());
     EXPECT_TRUE(B.setProperty(C.Name, C.Written));
-    EXPECT_EQ(B.property(C.Name), C.Kept);
+    EXPECT_EQ(Comparable(B.property(C.Name)), C.Kept);
     const QVariant Twin = this->F.Twin(C.Name);
     if (Twin.isValid()) {
       EXPECT_EQ(Twin, C.Kept) << "the widget's own reader";
@@ -237,7 +250,7 @@ TYPED_TEST(Faces, PropertiesKeepWhatTheirLimitsAllow) {
   EXPECT_EQ(B.columns(), 30);
   EXPECT_EQ(B.rows(), 2);
   EXPECT_EQ(B.blockSize(), 8);
-  EXPECT_EQ(B.pieces(), Lines);
+  EXPECT_EQ(LinesOf(B.pieces()), Lines);
   EXPECT_EQ(this->F.Size(), QSize(241, 17));
   this->ExpectTwinsAgree();
 }
@@ -290,7 +303,7 @@ TYPED_TEST(Faces, PropertiesAnnounceRealChangesOnly) {
       ASSERT_TRUE(B.isRunning());
       B.setProperty(C.Name, C.Refused);
       EXPECT_EQ(Spy.count(), 1) << "refused during a game";
-      EXPECT_EQ(B.property(C.Name), C.Other);
+      EXPECT_EQ(Comparable(B.property(C.Name)), C.Other);
     }
   }
 
@@ -398,6 +411,55 @@ TYPED_TEST(Faces, MovesWithoutAGameDoNothing) {
       for (int Time = 0; Time < 3; ++Time) EXPECT_EQ(Call(B), kEnded) << Name << (Played ? " after a stop" : " before a game");
     EXPECT_EQ(Pieces.count(), 0) << (Played ? "after a stop" : "before a game");
     EXPECT_TRUE(F.Shot() == Before) << (Played ? "after a stop" : "before a game");
+  }
+}
+
+// The warnings given while it lives, the text after the item's "QML
+// Board: " where it has one.
+struct Warnings {
+  static inline QStringList Seen;
+  QtMessageHandler Previous = qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+    if (Type == QtWarningMsg) Seen.append(Text.section(QStringLiteral("Board: "), -1));
+  });
+  Warnings() { Seen.clear(); }
+  ~Warnings() { qInstallMessageHandler(Previous); }
+};
+
+// A definition read otherwise than it says, or a value limited, still loads
+// or applies as the rules say, and warns once, naming the definition's
+// index (empty lines counted) and the value used.
+TYPED_TEST(Faces, DoubtfulValuesWarnOnce) {
+  struct Case {
+    const char* Name;
+    QVariant Value;
+    QStringList Expected;
+  };
+  const Case Cases[] = {
+      {"pieces", QStringList{"A;clRed;2;1111", "", "B;clPink;1;1"},
+       {"Piece 2: colour \"clPink\" is neither in the colour table nor a number; clWhite is used"}},
+      {"pieces", QStringList{"A;$0000FF;7;1", "B;clRed;0;1", "C;clLime;four;1"},
+       {"Piece 0: size 7 lies outside 1 to 5; 5 is used", "Piece 1: size 0 lies outside 1 to 5; 1 is used",
+        "Piece 2: size \"four\" is no number; 4 is used"}},
+      {"pieces", QStringList{"A;clred;5;1", "B;$8000;1;1", "C;12;3;1"}, {}},
+      {"rows", 300, {"rows 300 lies outside 2 to 50; 50 is used"}},
+      {"columns", 1, {"columns 1 lies outside 2 to 30; 2 is used"}},
+      {"blockSize", -4, {"blockSize -4 lies outside 0 to 255; 0 is used"}},
+      {"rows", 50, {}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Name << " := " << C.Value.toStringList().join(" | ").toStdString()
+                                    << C.Value.toString().toStdString());
+    TypeParam F;
+    auto& B = F.Board;
+    {
+      const Warnings Log;
+      B.setProperty(C.Name, C.Value);
+      EXPECT_EQ(Log.Seen, C.Expected);
+    }
+    const Warnings Log;
+    B.newGame();
+    EXPECT_TRUE(B.isRunning()) << "loaded as the rules say";
+    EXPECT_TRUE(Log.Seen.isEmpty()) << "warned once, not by the game: " << Log.Seen.join(", ").toStdString();
   }
 }
 

@@ -59,7 +59,18 @@ constexpr std::int32_t kBoardRows = 50;
   X(NextPiece, nextPiece, int, nextPiece, none, RO, -1, -1, std::numeric_limits<int>::max(), Allowed, NoForm)        \
   X(Lines, lines, int, lines, none, RO, 0, 0, std::numeric_limits<int>::max(), Allowed, NoForm)
 
+/// The type of a property of the list's Type on the QML face: the same, but
+/// for the pieces, a list of values there, whose items may also be kinds as
+/// pieceInfo() describes them.
+#define PLUMO_BOARD_QUICK_TYPE(Type) PLUMO_BOARD_QUICK_TYPE_##Type
+
 /// \cond
+#define PLUMO_BOARD_QUICK_TYPE_QColor QColor
+#define PLUMO_BOARD_QUICK_TYPE_int int
+#define PLUMO_BOARD_QUICK_TYPE_bool bool
+#define PLUMO_BOARD_QUICK_TYPE_QStringList QVariantList
+#define PLUMO_BOARD_TEXT(...) PLUMO_BOARD_TEXT_OF(__VA_ARGS__)
+#define PLUMO_BOARD_TEXT_OF(...) #__VA_ARGS__
 // Code for writable properties only: PLUMO_BOARD_IF_##Access(code).
 #define PLUMO_BOARD_IF_RW(...) __VA_ARGS__
 #define PLUMO_BOARD_IF_RO(...)
@@ -79,6 +90,7 @@ struct TBoardPropertyInfo {
   TBoardProperty Id;         ///< The entry's enumerator.
   const char* Name;          ///< The Qt property, such as "blockSize".
   const char* Type;          ///< Its Qt type, such as "int".
+  const char* QuickType;     ///< Its Qt type on the QML face (PLUMO_BOARD_QUICK_TYPE).
   bool Writable;             ///< It has a writer.
   std::int64_t Default;      ///< A new board's value as the engine holds it.
   std::int64_t Lowest;       ///< The least value a write keeps (ints and bools).
@@ -90,7 +102,7 @@ struct TBoardPropertyInfo {
 
 /// \cond
 #define PLUMO_BOARD_INFO(Id, name, Type, Read, Write, Access, Default, Lowest, Highest, Running, Designer)           \
-  TBoardPropertyInfo{TBoardProperty::Id, #name, #Type, #Access[1] == 'W', Default, Lowest, Highest, #Running[0] != 'A', \
+  TBoardPropertyInfo{TBoardProperty::Id, #name, #Type, PLUMO_BOARD_TEXT(PLUMO_BOARD_QUICK_TYPE(Type)), #Access[1] == 'W', Default, Lowest, Highest, #Running[0] != 'A', \
                      #Running[0] == 'D', #Designer[0] == 'F'},
 /// \endcond
 

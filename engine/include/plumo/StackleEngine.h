@@ -329,6 +329,14 @@ public:
   /// it. Before a game, a kind in the board's own colour, which NewGame
   /// recolours at random, tells the colour its line names.
   QVariant pieceInfo(int Piece) const;
+  /// The definition line of a kind given as pieceInfo() describes one: a map
+  /// of "name", "color" (a QColor, or a text: a colour name QColor knows, or
+  /// else the line's colour field as it stands, such as "clRed"), "size"
+  /// and "cells", a list of maps {"x", "y"} from (0, 0) at the top left. A
+  /// colour becomes "$00BBGGRR". A cell outside the kind's square (of the
+  /// size as newGame() limits it) is left out, with a warning naming Index,
+  /// the kind's place in its list.
+  QString definitionLine(const QVariantMap& Kind, int Index);
   /** @} */
 
   /// \name What assistive technology reads

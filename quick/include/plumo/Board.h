@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace plumo {
@@ -56,8 +58,12 @@ class PLUMO_QUICK_EXPORT Board : public QQuickItem {
   Q_PROPERTY(bool drawGrid READ drawGrid WRITE setDrawGrid NOTIFY drawGridChanged)
   /// The piece kinds, one definition each: "Name;colour;size;shape bits", the
   /// colour a name such as "clRed" or a number ("$008000FF" is $00BBGGRR).
-  /// The seven built-in kinds.
-  Q_PROPERTY(QStringList pieces READ pieces WRITE setPieces NOTIFY piecesChanged)
+  /// An item may also be a kind as pieceInfo() describes one, {name, color,
+  /// size, cells: [{x, y}]}, which becomes such a line. Read, it gives the
+  /// lines. The seven built-in kinds. A definition read otherwise than it
+  /// says (a colour neither in the colour table nor a number, a size outside
+  /// 1..5) warns when written.
+  Q_PROPERTY(QVariantList pieces READ pieces WRITE setPieces NOTIFY piecesChanged)
   /// newGame() reads the seven built-in kinds instead of pieces. false.
   Q_PROPERTY(bool useDefaultPieces READ useDefaultPieces WRITE setUseDefaultPieces NOTIFY useDefaultPiecesChanged)
   /// True while a game is in progress.
@@ -108,8 +114,11 @@ public:
   void setColumns(int Value);                ///< Writes #columns.
   bool drawGrid() const;                     ///< Reads #drawGrid.
   void setDrawGrid(bool Value);              ///< Writes #drawGrid.
-  QStringList pieces() const;                ///< Reads #pieces.
-  void setPieces(const QStringList& Value);  ///< Writes #pieces.
+  QVariantList pieces() const;                ///< Reads #pieces: the definition lines, as strings.
+  void setPieces(const QVariantList& Value);  ///< Writes #pieces: lines, or kinds as pieceInfo() gives them.
+  void setPieces(const QStringList& Value);   ///< Writes #pieces as definition lines.
+  /// Writes #pieces as definition lines: setPieces({"Dot;clRed;1;1"}).
+  void setPieces(std::initializer_list<QString> Value) { setPieces(QStringList(Value)); }
   bool useDefaultPieces() const;             ///< Reads #useDefaultPieces.
   void setUseDefaultPieces(bool Value);      ///< Writes #useDefaultPieces.
   bool isRunning() const;                    ///< Reads #running.

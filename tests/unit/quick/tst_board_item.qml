@@ -226,6 +226,33 @@ Item {
                     + "running true, nextPiece 0, paused true, paused false, lines 1")
         }
 
+        // pieces takes kinds as pieceInfo() describes them among its lines,
+        // and reads back lines; a colour becomes $00BBGGRR.
+        function test_pieces_take_objects() {
+            const board = makeBoard({ pieces: ["T;clFuchsia;3;010111000"] })
+            const t = board.pieceInfo(0)
+            board.pieces = [
+                "Dot;clRed;1;1",
+                t,
+                { name: "Bar", color: "#102030", size: 2, cells: [{ x: 0, y: 1 }, { x: 1, y: 1 }] },
+                { name: "Tab", color: "clTeal", size: "3", cells: [{ x: 2, y: 0 }] },
+            ]
+            compare(board.pieces.join(" "),
+                    "Dot;clRed;1;1 T;$00FF00FF;3;010111000 Bar;$00302010;2;0011 Tab;clTeal;3;001000000")
+            compare(typeof board.pieces[0], "string")
+            board.newGame()
+            verify(board.running)
+            const bar = board.pieceInfo(2)
+            verify(Qt.colorEqual(bar.color, "#102030"), "Bar's colour " + bar.color)
+            compare(JSON.stringify(bar.cells), JSON.stringify([{ x: 0, y: 1 }, { x: 1, y: 1 }]))
+            board.stopGame()
+            // Read otherwise than it says: a warning naming the kind's index.
+            ignoreWarning(/QML Board: Piece 1: cell \(3, 0\) lies outside its square of 2; it is left out$/)
+            ignoreWarning(/QML Board: Piece 1: colour "pink-ish" is neither in the colour table nor a number; clWhite is used$/)
+            board.pieces = ["Dot;clRed;1;1", { name: "Odd", color: "pink-ish", size: 2, cells: [{ x: 3, y: 0 }, { x: 0, y: 0 }] }]
+            compare(board.pieces[1], "Odd;pink-ish;2;1000")
+        }
+
         // An error that nothing receives is a warning at the item's line.
         function test_unreceived_error_warns_with_file_and_line() {
             const board = createTemporaryObject(silentComponent, root, { pieces: [] })
