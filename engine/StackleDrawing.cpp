@@ -54,18 +54,56 @@ void TStackleEngine::Paint() {
     for (std::int32_t I = 1; I < FColumns; ++I)
       for (std::int32_t J = 1; J < FRows; ++J)
         Canvas.SetPixels(QRect(I * Layout.Pitch, J * Layout.Pitch, Layout.Line, Layout.Line), FGridColor);
-  if (FRunning) DrawPiece(FPieceX, FPieceY);
+  FGhost.reset();
+  if (FRunning) ShowPiece();
   Canvas.Flush();
+}
+
+void TStackleEngine::FillShape(TCanvas& Canvas, std::int64_t X, std::int64_t Y, const TShapeMatrix& Matrix,
+                               std::int32_t Size, TColor Color) {
+  Canvas.SetBrushColor(Color);
+  const TCellLayout Layout = CellLayout();
+  EveryFilledCell(Matrix, Size, [&](int C, int R) {
+    FillCell(Canvas, Layout, X + C, Y + R);
+    return true;
+  });
 }
 
 void TStackleEngine::PaintPiece(TCanvas& Canvas, std::int32_t X, std::int32_t Y, const TPiece* Piece, bool Erase) {
   if (Piece == nullptr) return;
-  Canvas.SetBrushColor(Erase ? FColor : Piece->Color);
-  const TCellLayout Layout = CellLayout();
-  EveryFilledCell(Piece->Matrix, Piece->Size, [&](int C, int R) {
-    FillCell(Canvas, Layout, std::int64_t{X} + C, std::int64_t{Y} + R);
-    return true;
-  });
+  FillShape(Canvas, X, Y, Piece->Matrix, Piece->Size, Erase ? FColor : Piece->Color);
+  Canvas.Flush();
+}
+
+// The landing place lies where the piece, moved straight down, stops; none
+// while the piece does not fit where it stands (on settled cells).
+void TStackleEngine::ShowPiece() {
+  if (FGhostPiece && FRunning && FCurrent && Fits(FCurrent->Matrix, FPieceX, FPieceY)) {
+    std::int64_t Y = FPieceY;
+    while (Fits(FCurrent->Matrix, FPieceX, Y + 1)) ++Y;
+    FGhost = TGhost{FPieceX, Y, FCurrent->Matrix, FCurrent->Size};
+    const QRgb Piece = ColorToRgb(FCurrent->Color), Well = ColorToRgb(FColor);
+    const TColor Half = static_cast<TColor>((qRed(Piece) + qRed(Well)) / 2 | (qGreen(Piece) + qGreen(Well)) / 2 << 8 |
+                                            (qBlue(Piece) + qBlue(Well)) / 2 << 16);
+    FillShape(Surface(), FGhost->X, FGhost->Y, FGhost->Matrix, FGhost->Size, Half);
+  }
+  DrawPiece(FPieceX, FPieceY);
+}
+
+void TStackleEngine::HidePiece() {
+  ErasePiece(FPieceX, FPieceY);
+  if (FGhost) {
+    FillShape(Surface(), FGhost->X, FGhost->Y, FGhost->Matrix, FGhost->Size, FColor);
+    FGhost.reset();
+  }
+}
+
+void TStackleEngine::HideGhost() {
+  if (!FGhost) return;
+  TCanvas& Canvas = Surface();
+  FillShape(Canvas, FGhost->X, FGhost->Y, FGhost->Matrix, FGhost->Size, FColor);
+  FGhost.reset();
+  DrawPiece(FPieceX, FPieceY);
   Canvas.Flush();
 }
 

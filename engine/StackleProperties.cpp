@@ -52,6 +52,13 @@ void TStackleEngine::SetDrawGrid(bool Value) {
   if (Changed) PropertyChanged(TBoardProperty::DrawGrid);
 }
 
+void TStackleEngine::setGhostPiece(bool Value) {
+  if (Value == FGhostPiece) return;
+  FGhostPiece = Value;
+  Paint();
+  PropertyChanged(TBoardProperty::GhostPiece);
+}
+
 QSize TStackleEngine::boardSize() const { return QSize(FColumns * FBlockSize + 1, FRows * FBlockSize + 1); }
 
 // Size writers only resize the control; a real change of size repaints later.

@@ -140,6 +140,7 @@ void TStackleEngine::StopGame() { SetRunning(false); }
 // A game that stops is no longer paused and has no next piece; receivers of
 // runningChanged already see that.
 bool TStackleEngine::SetRunning(bool Value) {
+  if (!Value) HideGhost();
   FRunning = Value;
   const bool Resumed = !Value && std::exchange(FPaused, false);
   const bool NextForgotten = !Value && std::exchange(FNextPiece, -1) != -1;
@@ -200,9 +201,9 @@ bool TStackleEngine::Fall(std::int32_t& Result) {
   if (PieceCount() == 0) return true;
   if (CanMove(0, 1)) {
     const TShowOnce Show(Surface());
-    ErasePiece(FPieceX, FPieceY);
+    HidePiece();
     ++FPieceY;
-    DrawPiece(FPieceX, FPieceY);
+    ShowPiece();
     Result = 1;
     return true;
   }
@@ -350,9 +351,9 @@ bool TStackleEngine::MoveLeft() {
   }
   {
     const TShowOnce Show(Surface());
-    ErasePiece(FPieceX, FPieceY);
+    HidePiece();
     --FPieceX;
-    DrawPiece(FPieceX, FPieceY);
+    ShowPiece();
   }
   Tell(TNews::Moved);
   return true;
@@ -365,9 +366,9 @@ bool TStackleEngine::MoveRight() {
   }
   {
     const TShowOnce Show(Surface());
-    ErasePiece(FPieceX, FPieceY);
+    HidePiece();
     ++FPieceX;
-    DrawPiece(FPieceX, FPieceY);
+    ShowPiece();
   }
   Tell(TNews::Moved);
   return true;
@@ -390,9 +391,9 @@ bool TStackleEngine::Turn(std::uint8_t Direction) {
   }
   {
     const TShowOnce Show(Surface());
-    ErasePiece(FPieceX, FPieceY);
+    HidePiece();
     FCurrent->Matrix = RotateMatrix(FCurrent->Matrix, static_cast<std::uint8_t>(UsedSize(FCurrent->Size)), Direction);
-    DrawPiece(FPieceX, FPieceY);
+    ShowPiece();
   }
   Tell(TNews::Turned);
   return true;
@@ -409,9 +410,9 @@ bool TStackleEngine::Drop() {
   if (Distance == 1 && CanMove(0, 0)) return true;
   {
     const TShowOnce Show(Surface());
-    ErasePiece(FPieceX, FPieceY);
+    HidePiece();
     FPieceY += Distance - 2;
-    DrawPiece(FPieceX, FPieceY);
+    ShowPiece();
   }
   std::int32_t Result = 0;
   Fall(Result);

@@ -19,6 +19,7 @@ Rectangle {
     property bool useDefaultPieces: false
     property int seed: -1
     property bool paused: false
+    property bool ghostPiece: false
     readonly property bool running: playing
     property bool playing: false
     readonly property int nextPiece: -1

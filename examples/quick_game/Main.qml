@@ -86,6 +86,8 @@ Window {
             blockSize: 16
             color: "black"
             gridColor: "white"
+            // Where the falling piece would land, under it.
+            ghostPiece: true
             // Colours as $00BBGGRR: each at least 3:1 against the well, and
             // apart from every other also as people with a colour vision
             // deficiency see them (quick_game_test checks both).

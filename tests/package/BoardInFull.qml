@@ -22,6 +22,7 @@ Item {
         useDefaultPieces: false
         seed: -1
         paused: false
+        ghostPiece: true
 
         onLineFull: function (lines) {
             console.log("rows", lines, board.lines)
@@ -46,6 +47,7 @@ Item {
         onPausedChanged: console.log(board.paused)
         onNextPieceChanged: console.log(board.nextPiece)
         onLinesChanged: console.log(board.lines)
+        onGhostPieceChanged: console.log(board.ghostPiece)
 
         // A binding that the QML compiler compiles: every type it names
         // resolves (qmllint --compiler warning).

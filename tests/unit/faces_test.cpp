@@ -414,6 +414,66 @@ TYPED_TEST(Faces, MovesWithoutAGameDoNothing) {
   }
 }
 
+// The cells of the well by colour, row by row from the top: '.' the well's
+// colour, 'P' the piece's, 'g' the two blended half and half, '?' any other.
+template <class Face>
+std::string GhostWell(Face& F, QColor Piece) {
+  const QImage Image = F.Shot();
+  const auto& B = F.Board;
+  const QColor Well = B.color();
+  const QColor Half((Piece.red() + Well.red()) / 2, (Piece.green() + Well.green()) / 2,
+                    (Piece.blue() + Well.blue()) / 2);
+  const int Side = B.blockSize();
+  std::string Text;
+  for (int Y = 1; Y <= B.rows(); ++Y) {
+    for (int X = 1; X <= B.columns(); ++X) {
+      const QColor Cell = Image.pixelColor((X - 1) * Side + Side / 2, (Y - 1) * Side + Side / 2);
+      Text += Cell == Well ? '.' : Cell == Piece ? 'P' : Cell == Half ? 'g' : '?';
+    }
+    Text += '\n';
+  }
+  return Text;
+}
+
+// With ghostPiece on, the landing place shows under the piece in the
+// blended colour, follows every move, turn, fall and landing, and goes when
+// the game stops; off (as on a new board), the same game shows none.
+TYPED_TEST(Faces, GhostPieceShowsTheLandingPlace) {
+  auto& B = this->B;
+  const QColor Red(0xC0, 0x40, 0x20);
+  B.setColor(QColor(0x20, 0x20, 0x60));
+  B.setPieces({"L;$002040C0;3;100111000"});
+  B.setColumns(5);
+  B.setRows(6);
+  EXPECT_FALSE(B.ghostPiece());
+  B.newGame();
+  B.moveDown();
+  EXPECT_EQ(GhostWell(this->F, Red), ".P...\n.PPP.\n.....\n.....\n.....\n.....\n") << "off";
+
+  QSignalSpy Changes(&B, &TypeParam::Type::ghostPieceChanged);
+  B.setGhostPiece(true);
+  EXPECT_EQ(Changes.count(), 1);
+  EXPECT_EQ(GhostWell(this->F, Red), ".P...\n.PPP.\n.....\n.....\n.g...\n.ggg.\n") << "turned on";
+  const std::pair<const char*, std::function<void()>> Moves[] = {
+      {"P....\nPPP..\n.....\n.....\ng....\nggg..\n", [&B] { B.moveLeft(); }},
+      {".PP..\n.P...\n.P...\n.gg..\n.g...\n.g...\n", [&B] { B.rotate(1); }},
+      {".....\n.PP..\n.P...\n.Pg..\n.g...\n.g...\n", [&B] { B.moveDown(); }},  // the piece over it
+      {".....\n.....\n.....\n.PP..\n.P...\n.P...\n", [&B] { B.drop(), B.rotate(-1), B.rotate(1); }},
+      {".PPP.\n.g...\n.ggg.\n.PP..\n.P...\n.P...\n", [&B] { B.moveDown(); }},  // landed; the next one
+  };
+  for (std::size_t Step = 0; Step < std::size(Moves); ++Step) {
+    Moves[Step].second();
+    EXPECT_EQ(GhostWell(this->F, Red), Moves[Step].first) << "step " << Step;
+  }
+  B.stopGame();
+  EXPECT_EQ(GhostWell(this->F, Red), ".PPP.\n.....\n.....\n.PP..\n.P...\n.P...\n")
+      << "stopped: the landing place goes, the piece stays";
+  B.newGame();
+  B.moveDown();
+  B.setGhostPiece(false);
+  EXPECT_EQ(GhostWell(this->F, Red), ".P...\n.PPP.\n.....\n.....\n.....\n.....\n") << "turned off";
+}
+
 // The warnings given while it lives, the text after the item's "QML
 // Board: " where it has one.
 struct Warnings {

@@ -188,6 +188,9 @@ protected:
 
 }  // namespace
 
+// The example shows where the falling piece would land.
+TEST_F(QuickGame, ShowsTheLandingPlace) { EXPECT_TRUE(Board->ghostPiece()); }
+
 TEST_F(QuickGame, TheBoardFillsAndFollowsTheWindow) {
   const QSizeF Before = Board->size();
 

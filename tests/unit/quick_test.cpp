@@ -31,7 +31,8 @@ const QStringList kKinds = {"Stick;clWhite;4;0100010001000100", "Block;clRed;2;1
 
 // The same game played on either face.
 template <class Face>
-void Play(Face& Board) {
+void Play(Face& Board, bool Ghost = false, int Steps = 60) {
+  Board.setGhostPiece(Ghost);
   Board.setPieces(kKinds);
   Board.setColumns(7);
   Board.setRows(9);
@@ -40,7 +41,7 @@ void Play(Face& Board) {
   Board.setGridColor(QColor(Qt::yellow));
   Board.setSeed(17);
   Board.newGame();
-  for (int Step = 0; Step < 60 && Board.isRunning(); ++Step) {
+  for (int Step = 0; Step < Steps && Board.isRunning(); ++Step) {
     switch (Step % 5) {
       case 0: Board.moveLeft(); break;
       case 1: Board.rotate(1); break;
@@ -97,33 +98,55 @@ struct PaintCounter {
 
 }  // namespace
 
+// With ghostPiece on too: the landing place under the piece.
 TEST(QuickBoard, ShowsThePixelsOfTheWidget) {
-  Probe Widget;
-  Play(Widget);
-  Widget.show();
-  QuickScene Scene;
-  Play(*Scene.Item);
-  Scene.Item->setSize(QSizeF(Scene.Item->implicitWidth(), Scene.Item->implicitHeight()));
-  ASSERT_EQ(Scene.Item->implicitWidth(), 7 * 12 + 1);
-  ASSERT_EQ(Scene.Item->implicitHeight(), 9 * 12 + 1);
+  for (const bool Ghost : {false, true}) {
+    SCOPED_TRACE(Ghost ? "ghostPiece on" : "ghostPiece off");
+    // With the landing place, a game still running.
+    const int Steps = Ghost ? 12 : 60;
+    Probe Widget;
+    Play(Widget, Ghost, Steps);
+    Widget.show();
+    QuickScene Scene;
+    Play(*Scene.Item, Ghost, Steps);
+    Scene.Item->setSize(QSizeF(Scene.Item->implicitWidth(), Scene.Item->implicitHeight()));
+    ASSERT_EQ(Scene.Item->implicitWidth(), 7 * 12 + 1);
+    ASSERT_EQ(Scene.Item->implicitHeight(), 9 * 12 + 1);
 
-  const QImage Expected = WidgetShot(Widget);
-  const QImage Shown = Scene.Shot();
-  ASSERT_EQ(Shown.size(), Expected.size());
-  EXPECT_TRUE(Shown == Expected) << "ratio " << Scene.Window.devicePixelRatio();
+    const QImage Expected = WidgetShot(Widget);
+    const QImage Shown = Scene.Shot();
+    ASSERT_EQ(Shown.size(), Expected.size());
+    EXPECT_TRUE(Shown == Expected) << "ratio " << Scene.Window.devicePixelRatio();
 
-  // Crisp: every pixel has one of the colours the board draws with, none
-  // blended at a cell's edge.
-  const std::set<QRgb> Drawn{qRgb(0, 0, 0),     qRgb(255, 255, 0), qRgb(255, 255, 255), qRgb(255, 0, 0),
-                             qRgb(255, 0, 255), qRgb(255, 0, 128), qRgb(0, 128, 128)};
-  for (int Y = 0; Y < Shown.height(); ++Y)
-    for (int X = 0; X < Shown.width(); ++X)
-      ASSERT_TRUE(Drawn.count(Shown.pixel(X, Y) | 0xFF000000u)) << X << "," << Y << ": " << std::hex << Shown.pixel(X, Y);
+    // Crisp: every pixel has one of the colours the board draws with, none
+    // blended at a cell's edge; the landing place has the kinds' colours
+    // blended half and half with the well's black.
+    std::set<QRgb> Drawn{qRgb(0, 0, 0),     qRgb(255, 255, 0), qRgb(255, 255, 255), qRgb(255, 0, 0),
+                         qRgb(255, 0, 255), qRgb(255, 0, 128), qRgb(0, 128, 128)};
+    int Blended = 0;
+    if (Ghost)
+      for (const QRgb Kind : {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(255, 0, 255), qRgb(255, 0, 128),
+                              qRgb(0, 128, 128)})
+        Drawn.insert(qRgb(qRed(Kind) / 2, qGreen(Kind) / 2, qBlue(Kind) / 2));
+    for (int Y = 0; Y < Shown.height(); ++Y)
+      for (int X = 0; X < Shown.width(); ++X) {
+        const QRgb Pixel = Shown.pixel(X, Y) | 0xFF000000u;
+        ASSERT_TRUE(Drawn.count(Pixel)) << X << "," << Y << ": " << std::hex << Shown.pixel(X, Y);
+        Blended += qRed(Pixel) == 127 || qGreen(Pixel) == 64 || qBlue(Pixel) == 127;
+      }
+    EXPECT_EQ(Blended > 0, Ghost && Widget.isRunning()) << "a landing place shows only with ghostPiece";
+    if (Ghost) {
+      EXPECT_TRUE(Widget.isRunning());
+    }
 
-  // A move afterwards still matches.
-  Widget.moveLeft();
-  Scene.Item->moveLeft();
-  EXPECT_TRUE(Scene.Shot() == WidgetShot(Widget));
+    // A move afterwards still matches.
+    Widget.moveLeft();
+    Scene.Item->moveLeft();
+    EXPECT_TRUE(Scene.Shot() == WidgetShot(Widget));
+    Widget.stopGame();
+    Scene.Item->stopGame();
+    EXPECT_TRUE(Scene.Shot() == WidgetShot(Widget)) << "stopped";
+  }
 }
 
 // At any size but its implicit one the item lays the well out in device

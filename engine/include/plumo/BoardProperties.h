@@ -57,7 +57,8 @@ constexpr std::int32_t kBoardRows = 50;
   X(Seed, seed, int, seed, setSeed, RW, -1, -1, std::numeric_limits<int>::max(), Allowed, NoForm)                    \
   X(Paused, paused, bool, isPaused, setPaused, RW, false, 0, 1, Allowed, NoForm)                                     \
   X(NextPiece, nextPiece, int, nextPiece, none, RO, -1, -1, std::numeric_limits<int>::max(), Allowed, NoForm)        \
-  X(Lines, lines, int, lines, none, RO, 0, 0, std::numeric_limits<int>::max(), Allowed, NoForm)
+  X(Lines, lines, int, lines, none, RO, 0, 0, std::numeric_limits<int>::max(), Allowed, NoForm)                      \
+  X(GhostPiece, ghostPiece, bool, ghostPiece, setGhostPiece, RW, false, 0, 1, Allowed, NoForm)
 
 /// The type of a property of the list's Type on the QML face: the same, but
 /// for the pieces, a list of values there, whose items may also be kinds as

@@ -153,7 +153,8 @@ public:
   /** @} */
 
   /// \name Moves
-  /// Each tests first and draws only the piece's cells.
+  /// Each tests first and draws only the piece's cells, and with ghostPiece
+  /// on those of its landing place too.
   /** @{ */
   /// True when the piece moved one column to the left; false, and nothing
   /// changes, when blocked or when no game runs.
@@ -314,6 +315,14 @@ public:
   /// nothing. A new game, a stop and the end of a game resume it. The
   /// throwing calls (MoveDown, MoveLeft, ...) ignore the pause.
   void setPaused(bool Value);
+  /// Whether the falling piece's landing place is drawn: its cells in the
+  /// piece's colour blended half and half with Color, under the piece. Off
+  /// on a new board, so that the board is drawn exactly as without it.
+  bool ghostPiece() const { return FGhostPiece; }
+  /// Repaints at once. While it is on, each move, turn and fall also erases
+  /// and draws the landing place, so a move redraws more than the piece's 25
+  /// cells; a stop erases it.
+  void setGhostPiece(bool Value);
   /// The kind that the next newPiece will carry, known once the current piece
   /// is placed; -1 unless a game runs with kinds loaded.
   int nextPiece() const;
@@ -524,6 +533,14 @@ private:
   bool OnSettledCells() const;
   TColor CellColor(std::int32_t Value) const;
   void FillCell(TCanvas& Canvas, const TCellLayout& Layout, std::int64_t X, std::int64_t Y);
+  void FillShape(TCanvas& Canvas, std::int64_t X, std::int64_t Y, const TShapeMatrix& Matrix, std::int32_t Size,
+                 TColor Color);
+  // The current piece as the moves draw it: with its landing place under it
+  // when ghostPiece is on; HidePiece erases both.
+  void ShowPiece();
+  void HidePiece();
+  // Erases the landing place shown, redrawing the piece over it.
+  void HideGhost();
   void Resize(QSize Control, QSize BoardBefore, std::optional<TBoardProperty> Changed);
 
   QObject* const FSender;
@@ -537,6 +554,14 @@ private:
   bool FTooLargeReported = false;
   QStringList FPending;                   // news not yet announced
   std::unique_ptr<TBoardNotice> FNotice;  // made with the first announcement
+  bool FGhostPiece = DefaultOf<bool>(TBoardProperty::GhostPiece);
+  // The landing place as drawn, to be erased as drawn.
+  struct TGhost {
+    std::int64_t X = 0, Y = 0;
+    TShapeMatrix Matrix{};
+    std::int32_t Size = 0;
+  };
+  std::optional<TGhost> FGhost;
   // Sizes written during a game, for the next one.
   std::optional<std::uint8_t> FWaitingBlockSize, FWaitingRows, FWaitingColumns;
   std::bitset<kBoardPropertyCount> FWarned;  // refused writes warned of in this game

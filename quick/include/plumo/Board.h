@@ -80,6 +80,11 @@ class PLUMO_QUICK_EXPORT Board : public QQuickItem {
   Q_PROPERTY(int nextPiece READ nextPiece NOTIFY nextPieceChanged)
   /// The rows removed since the last newGame(), updated before lineFull; 0.
   Q_PROPERTY(int lines READ lines NOTIFY linesChanged)
+  /// Whether the falling piece's landing place shows under it, its cells in
+  /// the piece's colour blended half and half with color; false. While on,
+  /// every move also redraws the landing place, more than the piece's 25
+  /// cells.
+  Q_PROPERTY(bool ghostPiece READ ghostPiece WRITE setGhostPiece NOTIFY ghostPieceChanged)
 
 public:
   /// What one step of gravity did: the result of moveDown(), in QML
@@ -128,6 +133,8 @@ public:
   void setPaused(bool Value);                ///< Writes #paused; true without a game changes nothing.
   int nextPiece() const;                     ///< Reads #nextPiece.
   int lines() const;                         ///< Reads #lines.
+  bool ghostPiece() const;                   ///< Reads #ghostPiece.
+  void setGhostPiece(bool Value);            ///< Writes #ghostPiece.
   /** @} */
 
   /// Kind piece of the list that newGame() loads (empty lines skipped; while
@@ -197,6 +204,7 @@ Q_SIGNALS:
   void pausedChanged();           ///< #paused changed.
   void nextPieceChanged();        ///< #nextPiece changed.
   void linesChanged();            ///< #lines changed.
+  void ghostPieceChanged();       ///< #ghostPiece changed.
 
 protected:
   /// Hands the scene graph the tiles of the board's image that changed.

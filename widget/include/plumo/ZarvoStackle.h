@@ -78,6 +78,11 @@ class TZarvoStackle : public TGraphicControl, public TStackleEngine {
   Q_PROPERTY(int nextPiece READ nextPiece NOTIFY nextPieceChanged)
   /// The rows removed since the last new game, updated before lineFull.
   Q_PROPERTY(int lines READ lines NOTIFY linesChanged)
+  /// Whether the falling piece's landing place shows under it, its cells in
+  /// the piece's colour blended half and half with color; false. While on,
+  /// every move also redraws the landing place, more than the piece's 25
+  /// cells.
+  Q_PROPERTY(bool ghostPiece READ ghostPiece WRITE setGhostPiece NOTIFY ghostPieceChanged)
 
 public:
   /// What one step of gravity did: the result of moveDown().
@@ -214,6 +219,7 @@ Q_SIGNALS:
   void pausedChanged(bool paused);                      ///< #paused changed.
   void nextPieceChanged(int nextPiece);                 ///< #nextPiece changed.
   void linesChanged(int lines);                         ///< #lines changed.
+  void ghostPieceChanged(bool ghostPiece);              ///< #ghostPiece changed.
 
 protected:
   TCanvas& Surface() override;
