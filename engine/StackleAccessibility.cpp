@@ -57,8 +57,6 @@ bool TStackleEngine::AccessibilityActive() {
   return Observer->Active;
 }
 
-void TStackleEngine::StateDescriptionChanged() {}
-
 QString TStackleEngine::defaultAccessibleName() const {
   return Tr(QT_TRANSLATE_NOOP("plumo::Board", "%1 by %2 game board")).arg(Number(FColumns), Number(FRows));
 }

@@ -114,7 +114,7 @@ void TStackleEngine::setGridColor(const QColor& Value) {
   if (Value.isValid()) SetGridColor(PlainColor(Value));
 }
 
-void TStackleEngine::Warning(const QString& Message) { qCWarning(lcBoard).noquote() << Message; }
+void TEngineFace::Warning(const QString& Message) { qCWarning(lcBoard).noquote() << Message; }
 
 void TStackleEngine::WarnRefused(TBoardProperty Property) {
   const auto Index = static_cast<std::size_t>(Property);

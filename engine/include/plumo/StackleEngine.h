@@ -10,6 +10,7 @@
 #include <plumo/Canvas.h>
 #include <plumo/Classes.h>
 #include <plumo/Colors.h>
+#include <plumo/EngineFace.h>
 #include <plumo/Pieces.h>
 #include <plumo/Random.h>
 
@@ -33,28 +34,8 @@ namespace plumo {
 
 class TBoardNotice;
 
-/// \name Handlers of the board's three events
-/// Sender is always the board's face.
-/** @{ */
-/// Rows were removed by one landing; Lines is their number.
-using TOnLineFull = std::function<void(QObject* Sender, std::int32_t Lines)>;
-/// A running game ended.
-using TOnGameEnd = std::function<void(QObject* Sender)>;
-/// A piece of kind Piece, its index among the loaded kinds, was placed.
-using TOnNewPiece = std::function<void(QObject* Sender, std::int32_t Piece)>;
-/** @} */
-
 /// Settled cells of a kind that is no longer loaded are drawn in this colour.
 constexpr TColor kUnknownKindColor = clGray;
-
-/// What one step of gravity through moveDown() did. Both faces publish it as
-/// their enum Step, with these values.
-enum class TStep : int {
-  Ended = -1,  ///< The landing ended the game, or no game runs.
-  Landed = 0,  ///< The piece settled; the next one is in place.
-  Fell = 1,    ///< The piece fell one row.
-  Held = 2,    ///< Nothing happened: the game is paused, or a landing is still being reported.
-};
 
 /// The engine has two surfaces over one state. The first (InitPieces ...
 /// OnNewPiece) reports failures by throwing Exception, whose what() is the
@@ -76,7 +57,7 @@ enum class TStep : int {
 /// receiver's gravity never settles the landed piece twice. A new game
 /// started from a receiver of one of its Qt signals ends the landing there;
 /// one started from a handler (OnGameEnd calling NewGame) does not.
-class TStackleEngine {
+class TStackleEngine : public TEngineFace {
 public:
   /// Not running, an empty board of 9 x 20 cells of 16 pixels, the seven
   /// built-in definitions in Pieces, nothing loaded, no current piece. Draws
@@ -409,48 +390,13 @@ public:
   /** @} */
 
 protected:
-  /// \name What the face provides
+  /// \name What the engine offers its face besides TEngineFace
   /** @{ */
-  /// The canvas to draw on, sized to the control.
-  virtual TCanvas& Surface() = 0;
-  /// The size of the control, which the size writers set.
-  virtual QSize ControlSize() const = 0;
-  /// Sets the size of the control.
-  virtual void SetControlSize(QSize Value) = 0;
-  /// Columns x BlockSize + 1 by Rows x BlockSize + 1 changed.
-  virtual void BoardSizeChanged() = 0;
-  /// The face's `<property>Changed` signal; each of these is called after the
-  /// matching handler.
-  virtual void PropertyChanged(TBoardProperty Property) = 0;
-  /// The face's lineFull signal.
-  virtual void LineFullSignal(std::int32_t Lines) = 0;
-  /// The face's gameEnded signal.
-  virtual void GameEndedSignal() = 0;
-  /// The face's newPiece signal.
-  virtual void NewPieceSignal(std::int32_t Piece) = 0;
-  /// The face's errorOccurred signal.
-  virtual void ErrorSignal(const QString& Message) = 0;
-  /// What a host should hear of a Qt-style write: refused or put off while a
-  /// game runs, or limited. qWarning() in the category "plumo.board" by
-  /// default.
-  virtual void Warning(const QString& Message);
-
-  /// Where the cells lie on the canvas: Pitch pixels from one cell's left
-  /// edge to the next one's, the first Line of them the grid line. The well
-  /// is Columns x Pitch + Line by Rows x Pitch + Line pixels.
-  struct TCellLayout {
-    std::int32_t Pitch = 16;  ///< Pixels from one cell to the next.
-    std::int32_t Line = 1;    ///< Pixels of the line between cells.
-  };
   /// The layout to draw with; BlockSize and 1 by default, the widget's.
   virtual TCellLayout CellLayout() const;
   /// Reports "The board is too large to draw." through errorOccurred from the
   /// event loop, once until the next whole drawing that succeeds.
   void ReportTooLarge();
-  /// stateDescription() has news for a screen reader: rows were removed, a
-  /// piece entered, the game started, paused, went on or ended. Called after
-  /// the signals of that moment. Nothing by default.
-  virtual void StateDescriptionChanged();
   /** @} */
 
   /// \name The board's state, for a face
@@ -491,63 +437,46 @@ private:
   bool SetRunning(bool Value);
   bool SetNextPiece(std::int32_t Value);
   bool Announce(TBoardProperty Property);
-  // StateDescriptionChanged() through the life check: Qt's accessibility
-  // update handlers are outside code too.
+  // StateDescriptionChanged() through the life check: update handlers are outside code.
   bool DescriptionChanged();
-  template <class F>
-  bool CallOutside(F&& Call);
-  template <class F>
-  bool Signal(F&& Call);
-  template <class F>
-  void Guarded(F&& Call);
+  template <class F> bool CallOutside(F&& Call);
+  template <class F> bool Signal(F&& Call);
+  template <class F> void Guarded(F&& Call);
   void ReportError(const QString& Message) noexcept;
   bool Turn(std::uint8_t Direction);
   bool Held() const { return FPaused || FReporting > 0; }
-  // A write of Property that a running game refuses now.
+  // Property's write is refused now.
   bool Locked(TBoardProperty Property) const { return FRunning && PropertyInfo(Property).RefusedWhileRunning; }
-  // Value limited as the list says for Property, with a warning when that
-  // changed it.
+  // Value limited as the list says for Property, warning when that changed it.
   std::uint8_t Limited(TBoardProperty Property, int Value);
-  // Whether a running game puts the size write off; it keeps Value for the
-  // next new game unless Value is Held.
+  // Whether a running game puts the size write off, keeping Value unless it is Held.
   bool PutOff(TBoardProperty Property, std::uint8_t Value, std::uint8_t Held);
   std::optional<std::uint8_t>& Waiting(TBoardProperty Property);
-  // Applies the sizes put off; false when a receiver destroyed the board or
-  // began another game.
-  bool ApplyWaiting();
-  // Warns of a refused or put-off write, once a game for each property.
-  void WarnRefused(TBoardProperty Property);
-
+  bool ApplyWaiting();  // false when a receiver destroyed the board or began a game
+  void WarnRefused(TBoardProperty Property);  // once a game for each property
   // What an announcement tells, leading with what changed.
   enum class TNews { NewPiece, Moved, Blocked, Turned, NotTurned, Rows, Paused, Resumed, GameOver, Heights, Landing };
-  // The one place that words the announcements.
-  QString NewsText(TNews What, std::int32_t Count = 0) const;
+  QString NewsText(TNews What, std::int32_t Count = 0) const;  // the one place that words them
   QString SpokenName(std::int32_t Kind) const;
-  // Queues the news for the announcement made once the event loop takes over
-  // again, so that what one step changes is said in one go.
+  // Queues the news, said once the event loop runs again: one step, one announcement.
   void Tell(TNews What, std::int32_t Count = 0);
   void Say(const QString& Text);
   void SayPending();
-
   bool Fits(const TShapeMatrix& Shape, std::int64_t X, std::int64_t Y) const;
   bool OnSettledCells() const;
   TColor CellColor(std::int32_t Value) const;
   void FillCell(TCanvas& Canvas, const TCellLayout& Layout, std::int64_t X, std::int64_t Y);
   void FillShape(TCanvas& Canvas, std::int64_t X, std::int64_t Y, const TShapeMatrix& Matrix, std::int32_t Size,
                  TColor Color);
-  // The current piece as the moves draw it: with its landing place under it
-  // when ghostPiece is on; HidePiece erases both.
+  // The current piece as the moves draw it, with its landing place when ghostPiece is on.
   void ShowPiece();
   void HidePiece();
-  // Erases the landing place shown, redrawing the piece over it.
-  void HideGhost();
+  void HideGhost();  // erases the landing place, redrawing the piece over it
   void Resize(QSize Control, QSize BoardBefore, std::optional<TBoardProperty> Changed);
-
   QObject* const FSender;
   bool FRunningShown = FRunning;
   bool FPaused = DefaultOf<bool>(TBoardProperty::Paused);
   std::int32_t FLines = DefaultOf<std::int32_t>(TBoardProperty::Lines);
-  // As published: the kind drawn ahead while a game runs.
   std::int32_t FNextPiece = DefaultOf<std::int32_t>(TBoardProperty::NextPiece);
   std::int32_t FReporting = 0;  // landings reporting to outside code, nested
   std::uint64_t FGames = 0;     // new games begun, to see one begun by a receiver
@@ -555,15 +484,13 @@ private:
   QStringList FPending;                   // news not yet announced
   std::unique_ptr<TBoardNotice> FNotice;  // made with the first announcement
   bool FGhostPiece = DefaultOf<bool>(TBoardProperty::GhostPiece);
-  // The landing place as drawn, to be erased as drawn.
-  struct TGhost {
+  struct TGhost {  // the landing place as drawn, to be erased as drawn
     std::int64_t X = 0, Y = 0;
     TShapeMatrix Matrix{};
     std::int32_t Size = 0;
   };
   std::optional<TGhost> FGhost;
-  // Sizes written during a game, for the next one.
-  std::optional<std::uint8_t> FWaitingBlockSize, FWaitingRows, FWaitingColumns;
+  std::optional<std::uint8_t> FWaitingBlockSize, FWaitingRows, FWaitingColumns;  // for the next game
   std::bitset<kBoardPropertyCount> FWarned;  // refused writes warned of in this game
   // Expires with the board: outside code that destroys it leaves a mark here.
   std::shared_ptr<const bool> FLife = std::make_shared<const bool>(true);
