@@ -2,6 +2,7 @@
 # machine when configuring (cmake/host-tools), with its own compiler and Qt:
 #   PLUMO_HOST_MAKE_WAVES   writes the game's sound files
 #   PLUMO_HOST_ICON_PIXELS  writes the window icon's pixels
+#   PLUMO_HOST_XWD_PROBE    reads window dumps for the end-to-end tests
 include_guard(GLOBAL)
 if(NOT CMAKE_CROSSCOMPILING)
   return()
@@ -17,7 +18,9 @@ execute_process(COMMAND ${clean_environment} ${CMAKE_COMMAND} --build ${host_too
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(PLUMO_HOST_MAKE_WAVES ${host_tools}/plumo_make_waves)
 set(PLUMO_HOST_ICON_PIXELS ${host_tools}/plumo_icon_pixels)
+set(PLUMO_HOST_XWD_PROBE ${host_tools}/xwd_probe)
 # A change of their sources configures again, which builds them again.
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/sound/MakeWaves.cpp ${PROJECT_SOURCE_DIR}/sound/Wave.cpp
-    ${PROJECT_SOURCE_DIR}/sound/Wave.h ${PROJECT_SOURCE_DIR}/app/icon_pixels.cpp)
+    ${PROJECT_SOURCE_DIR}/sound/Wave.h ${PROJECT_SOURCE_DIR}/app/icon_pixels.cpp
+    ${PROJECT_SOURCE_DIR}/tests/e2e/xwd_probe.cpp)

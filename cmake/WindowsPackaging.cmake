@@ -37,24 +37,21 @@ function(plumo_windows_runtime)
     list(APPEND scanned ${file})
   endforeach()
   # The DLLs that all of these need, found by CMake's scan of their imports
-  # in Qt's bin/ and MinGW's runtime; the system's own DLLs stay out.
+  # in Qt's bin/ and MinGW's run-time.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
                   OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
   cmake_path(GET libgcc PARENT_PATH gcc_runtime)
-  set(directories ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${gcc_runtime} /usr/x86_64-w64-mingw32/lib)
-  list(JOIN scanned "\" \"" scanned_quoted)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                  OUTPUT_VARIABLE winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+  cmake_path(GET winpthread PARENT_PATH winpthread_directory)
+  set(directories ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${gcc_runtime} ${winpthread_directory})
   install(CODE "
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
-    file(GET_RUNTIME_DEPENDENCIES
-         LIBRARIES \"${scanned_quoted}\"
-         DIRECTORIES ${directories}
-         PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
-         RESOLVED_DEPENDENCIES_VAR resolved
-         UNRESOLVED_DEPENDENCIES_VAR unresolved)
-    list(FILTER resolved EXCLUDE REGEX \"plumo\")
-    file(INSTALL \${resolved} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(plumo_files \"${scanned}\")
+    set(plumo_directories \"${directories}\")
+    set(plumo_objdump \"${CMAKE_OBJDUMP}\")
+    set(plumo_strip \"${CMAKE_STRIP}\")
+    set(plumo_destination \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WindowsRuntimeDependencies.cmake\")
   " COMPONENT runtime)
 
   # Qt finds its plugins through the prefix that qt.conf names, from bin/
@@ -74,8 +71,13 @@ macro(plumo_windows_package)
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_COMPONENTS_ALL game audio runtime)
-  # One installer and one zip with all three, no choice of parts.
-  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+  # One installer and one zip with these three, no choice of parts.
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  # The zip's files in a folder of their own; the installer's straight in
+  # the folder the player picks.
+  file(WRITE ${PROJECT_BINARY_DIR}/CPackOptions.cmake
+       "if(CPACK_GENERATOR STREQUAL ZIP)\n  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)\nendif()\n")
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackOptions.cmake)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
   set(CPACK_COMPONENT_GAME_REQUIRED ON)
   set(CPACK_COMPONENT_AUDIO_REQUIRED ON)
@@ -85,8 +87,16 @@ macro(plumo_windows_package)
   set(CPACK_COMPONENT_RUNTIME_HIDDEN ON)
 
   # A 64-bit installer into the 64-bit Program Files: Qt 6 runs on 64-bit
-  # Windows only.
-  set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+  # Windows only. makensis would take the target as -X"Target amd64-unicode",
+  # but CPack splits its pre-arguments at every space, quoted or not: CMake's
+  # own installer script with the target after its first line (a comment
+  # behind a byte order mark) instead.
+  file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
+  string(FIND "${nsis_template}" "\n" first_line_end)
+  string(SUBSTRING "${nsis_template}" 0 ${first_line_end} first_line)
+  string(SUBSTRING "${nsis_template}" ${first_line_end} -1 rest)
+  file(WRITE ${PROJECT_BINARY_DIR}/nsis/NSIS.template.in "${first_line}\nTarget amd64-unicode${rest}")
+  set(CPACK_MODULE_PATH ${PROJECT_BINARY_DIR}/nsis)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   set(CPACK_NSIS_PACKAGE_NAME Plumo)
   set(CPACK_NSIS_DISPLAY_NAME Plumo)
