@@ -6,6 +6,10 @@
 //   xwd_probe bbox  DUMP X Y W H RRGGBB          -> "X Y W H" of the pixels that differ
 //                                                   from the colour, or "none"
 //   xwd_probe diff  DUMP OTHER X Y W H           -> number of pixels that differ
+//   xwd_probe well  DUMP                         -> "X Y W H" of the largest connected
+//                                                   black area, or "none"
+//   xwd_probe cells DUMP X Y COLUMNS ROWS SIZE   -> the colour (RRGGBB) of each cell's
+//                                                   centre, a line for each row
 
 #include <QImage>
 #include <QRect>
@@ -18,6 +22,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,10 +100,46 @@ bool Near(QRgb A, QRgb B, int Tolerance) {
          std::abs(qBlue(A) - qBlue(B)) <= Tolerance;
 }
 
+// The bounds of the largest 4-connected area of black pixels: the well,
+// wherever the dump puts the window's client area.
+QRect LargestBlackArea(const QImage& Image) {
+  const int W = Image.width(), H = Image.height();
+  std::vector<bool> Seen(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+  const auto Index = [W](int X, int Y) { return static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) + X; };
+  const auto Black = [&Image](int X, int Y) { return (Image.pixel(X, Y) & RGB_MASK) == 0; };
+  QRect Best;
+  long BestSize = 0;
+  std::vector<std::pair<int, int>> Stack;
+  for (int Y0 = 0; Y0 < H; ++Y0)
+    for (int X0 = 0; X0 < W; ++X0) {
+      if (Seen[Index(X0, Y0)] || !Black(X0, Y0)) continue;
+      QRect Box;
+      long Size = 0;
+      Seen[Index(X0, Y0)] = true;
+      Stack.assign(1, {X0, Y0});
+      while (!Stack.empty()) {
+        const auto [X, Y] = Stack.back();
+        Stack.pop_back();
+        ++Size;
+        Box |= QRect(X, Y, 1, 1);
+        for (const auto& [NX, NY] : {std::pair{X - 1, Y}, std::pair{X + 1, Y}, std::pair{X, Y - 1}, std::pair{X, Y + 1}})
+          if (NX >= 0 && NY >= 0 && NX < W && NY < H && !Seen[Index(NX, NY)] && Black(NX, NY)) {
+            Seen[Index(NX, NY)] = true;
+            Stack.push_back({NX, NY});
+          }
+      }
+      if (Size > BestSize) {
+        BestSize = Size;
+        Best = Box;
+      }
+    }
+  return Best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: xwd_probe size|png|count|bbox|diff DUMP ...");
+  if (argc < 3) return Fail("usage: xwd_probe size|png|count|bbox|diff|well|cells DUMP ...");
   const std::string Command = argv[1];
   const std::optional<QImage> Image = ReadDump(argv[2]);
   if (!Image) return Fail(std::string("not a true-colour dump: ") + argv[2]);
@@ -135,6 +176,25 @@ int main(int argc, char** argv) {
       for (int X = Area.left(); X <= Area.right(); ++X)
         Count += (Image->pixel(X, Y) & RGB_MASK) != (Other->pixel(X, Y) & RGB_MASK) ? 1 : 0;
     std::printf("%ld\n", Count);
+  } else if (Command == "well" && argc == 3) {
+    const QRect Well = LargestBlackArea(*Image);
+    if (Well.isEmpty())
+      std::printf("none\n");
+    else
+      std::printf("%d %d %d %d\n", Well.x(), Well.y(), Well.width(), Well.height());
+  } else if (Command == "cells" && argc == 8) {
+    const int X = std::atoi(argv[3]), Y = std::atoi(argv[4]), Columns = std::atoi(argv[5]), Rows = std::atoi(argv[6]);
+    const int Size = std::atoi(argv[7]);
+    constexpr int kMost = 10000;  // keeps the grid's extent within an int
+    const auto Within = [](int Value, int Least) { return Value >= Least && Value <= kMost; };
+    if (!Within(X, 0) || !Within(Y, 0) || !Within(Columns, 1) || !Within(Rows, 1) || !Within(Size, 1))
+      return Fail("cells: X and Y must lie in 0 to 10000, COLUMNS, ROWS and SIZE in 1 to 10000");
+    const QRect Grid(X, Y, Columns * Size, Rows * Size);
+    if (!Image->rect().contains(Grid)) return Fail("cells: the grid lies outside the dump");
+    for (int Row = 0; Row < Rows; ++Row)
+      for (int Column = 0; Column < Columns; ++Column)
+        std::printf("%06X%c", Image->pixel(X + Column * Size + (Size - 1) / 2, Y + Row * Size + (Size - 1) / 2) & RGB_MASK,
+                    Column + 1 < Columns ? ' ' : '\n');
   } else {
     return Fail("unknown command or wrong number of arguments: " + Command);
   }
