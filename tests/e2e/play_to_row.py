@@ -2,9 +2,11 @@
 """Plays the game in an X window until a row is removed.
 
     play_to_row.py WINDOW PROBE [--timeout S] [--columns N] [--rows N]
-                   [--key-to-window] [--last-shot PATH]
+                   [--key-to-window] [--verbose] [--last-shot PATH]
 
-WINDOW is the window's id as xdotool gives it, PROBE the xwd_probe program.
+WINDOW is the window's id as xdotool gives it, PROBE the xwd_probe program;
+keys go to the focus (give the window the focus first) or, with
+--key-to-window, to the window itself.
 The well is found in each window dump as its largest black area, so a title
 bar or border around the client area does not matter. For each piece the
 player reads the well's cells, tries every turn and column on the read
@@ -32,6 +34,14 @@ POLL = 0.05
 
 
 class Failure(Exception):
+    pass
+
+
+class OutOfTime(Exception):
+    pass
+
+
+class RowRemoved(Exception):
     pass
 
 
@@ -121,19 +131,27 @@ class Well:
         self.cell = None
 
     def run(self, *args):
-        done = subprocess.run(args, capture_output=True, text=True, check=False)
+        try:
+            done = subprocess.run(args, capture_output=True, text=True, check=False)
+        except OSError as error:
+            raise Failure(f"cannot run {args[0]}: {error}") from error
         if done.returncode != 0:
             raise Failure(f"{' '.join(args)} failed: {done.stderr.strip()}")
         return done.stdout
 
     def dump(self, path=None):
-        with open(path or self.shot, "wb") as out:
-            if subprocess.run(["xwd", "-id", self.window, "-silent"], stdout=out, check=False).returncode != 0:
-                raise Failure(f"xwd cannot dump window {self.window}")
+        try:
+            with open(path or self.shot, "wb") as out:
+                status = subprocess.run(["xwd", "-id", self.window, "-silent"], stdout=out, check=False).returncode
+        except OSError as error:
+            raise Failure(f"cannot dump window {self.window}: {error}") from error
+        if status != 0:
+            raise Failure(f"xwd cannot dump window {self.window}")
 
     def find(self, deadline):
         """Finds the well in the dump: the largest black area, as many pixels
-        wide and high as whole cells make."""
+        wide and high as whole cells make. The dump is kept to compare the
+        score text with once that shows."""
         found = "none"
         while time.monotonic() < deadline:
             self.dump(self.first)
@@ -143,9 +161,11 @@ class Well:
                 cell = width // self.columns
                 if cell > 0 and width == cell * self.columns and height == cell * self.rows:
                     self.origin, self.cell = (x, y), cell
-                    return
+                    if int(self.run(self.probe, "count", self.first, *self.score_area(), "00FF00", "96")) > 0:
+                        return
             time.sleep(0.2)
-        raise Failure(f"no well of {self.columns} x {self.rows} cells in the window (largest black area: {found})")
+        raise Failure(f"no well of {self.columns} x {self.rows} cells with a score text below it in the window "
+                      f"(largest black area: {found})")
 
     def read(self):
         """The colour of each cell, a list of rows."""
@@ -157,10 +177,12 @@ class Well:
             raise Failure(f"the probe read no grid of {self.columns} x {self.rows} cells")
         return grid
 
-    def score_changed(self):
+    def score_area(self):
         x, y, width, height = SCORE_TEXT
-        area = (self.origin[0] + x, self.origin[1] + y, width, height)
-        return int(self.run(self.probe, "diff", self.first, self.shot, *map(str, area))) > 0
+        return map(str, (self.origin[0] + x, self.origin[1] + y, width, height))
+
+    def score_changed(self):
+        return int(self.run(self.probe, "diff", self.first, self.shot, *self.score_area())) > 0
 
     def key(self, name):
         target = ["--window", self.window] if self.key_to_window else []
@@ -196,7 +218,7 @@ class Player:
         """(piece, settled) of a new read; ends the game's part of the work
         when the filled cells dropped by most of a row."""
         if time.monotonic() > self.deadline:
-            raise TimeoutError
+            raise OutOfTime
         grid = self.well.read()
         piece, settled = split(grid)
         count = len(piece) + len(settled)
@@ -231,7 +253,7 @@ class Player:
         a moment after the last one settled)."""
         rows = {r for r, _ in piece}
         columns = {c for _, c in piece}
-        below = min((r for r, _ in settled), default=self.well.rows + 1)
+        below = min((r for r, _ in settled), default=self.well.rows)
         return max(rows) - min(rows) < 5 and max(columns) - min(columns) < 5 and below - max(rows) >= 2
 
     def board(self, settled):
@@ -254,32 +276,36 @@ class Player:
     def place(self):
         piece, settled = self.whole_piece()
         self.pieces += 1
+        self.expected = None
         filled = self.board(settled)
         rows, columns = self.well.rows, self.well.columns
-        shape, left = best_place(filled, piece, turns(normalized(piece)), rows, columns)
+        here = (normalized(piece), min(c for _, c in piece))
+        shape, left = best_place(filled, piece, turns(normalized(piece)), rows, columns) or here
         # Turns first, then shifts: each key once the one before has shown.
         for _ in range(6):
             if normalized(piece) == shape:
                 break
             self.well.key("Up")
             read = self.wait_for(settled, lambda p, old=normalized(piece): p and normalized(p) != old)
-            if read:
-                piece, now = read
-                if now != settled:
-                    return
+            piece, now = read or self.read()
+            if now != settled or not piece:
+                return
         if normalized(piece) != shape:
             # The turn is blocked: the best place for the shape as it is.
-            shape, left = best_place(filled, piece, [normalized(piece)], rows, columns)
-        for _ in range(3 * columns):
+            here = (normalized(piece), min(c for _, c in piece))
+            shape, left = best_place(filled, piece, [normalized(piece)], rows, columns) or here
+        lost = 0
+        while lost < 3:
             at = min(c for _, c in piece)
             if at == left:
                 break
             self.well.key("Left" if left < at else "Right")
             read = self.wait_for(settled, lambda p, old=at: p and min(c for _, c in p) != old)
-            if read:
-                piece, now = read
-                if now != settled:
-                    return
+            # Late, or blocked: a few times over, the piece drops where it is.
+            lost = 0 if read else lost + 1
+            piece, now = read or self.read()
+            if now != settled or not piece:
+                return
         self.well.key("Down")
         while self.wait_for(settled, lambda p: False) is None:
             # A drop seems lost; another one at most drops the next piece too.
@@ -296,10 +322,6 @@ class Player:
             self.place()
             if self.well.score_changed():
                 raise RowRemoved("the score text changed")
-
-
-class RowRemoved(Exception):
-    pass
 
 
 def main():
@@ -326,7 +348,7 @@ def main():
             print(f"play_to_row: a row was removed ({removed}) after {player.pieces} pieces, "
                   f"{time.monotonic() - start:.1f} s")
             return 0
-        except (TimeoutError, Failure) as error:
+        except (OutOfTime, Failure) as error:
             message = str(error) or f"no row removed within {args.timeout:g} s"
             print(f"play_to_row: {message} ({player.pieces} pieces placed)", file=sys.stderr)
             if args.last_shot and os.path.exists(well.shot):
