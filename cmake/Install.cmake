@@ -35,8 +35,12 @@ if(NOT PLUMO_WITH_QUICK)
   set(PLUMO_QML_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/qml)
 endif()
 set(PLUMO_AUDIO_FILE ${CMAKE_SHARED_MODULE_PREFIX}plumo_audio${CMAKE_SHARED_MODULE_SUFFIX})
-# The QML module's library as the package qml6-module-plumo installs it.
-set(PLUMO_QUICK_FILE ${CMAKE_SHARED_LIBRARY_PREFIX}plumo_quick${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR})
+# The QML module's library as the package qml6-module-plumo installs it (a
+# DLL has no version in its name).
+set(PLUMO_QUICK_FILE ${CMAKE_SHARED_LIBRARY_PREFIX}plumo_quick${CMAKE_SHARED_LIBRARY_SUFFIX})
+if(NOT WIN32)
+  string(APPEND PLUMO_QUICK_FILE .${PROJECT_VERSION_MAJOR})
+endif()
 configure_package_config_file(cmake/PlumoConfig.cmake.in ${PROJECT_BINARY_DIR}/PlumoConfig.cmake
                               INSTALL_DESTINATION ${PLUMO_PACKAGE_DIR} PATH_VARS PLUMO_QML_DIR PLUMO_AUDIO_DIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake COMPATIBILITY SameMajorVersion)
