@@ -35,14 +35,16 @@ if(NOT PLUMO_WITH_QUICK)
   set(PLUMO_QML_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/qml)
 endif()
 set(PLUMO_AUDIO_FILE ${CMAKE_SHARED_MODULE_PREFIX}plumo_audio${CMAKE_SHARED_MODULE_SUFFIX})
-# The QML module's library as the package qml6-module-plumo installs it (a
-# DLL has no version in its name).
-set(PLUMO_QUICK_FILE ${CMAKE_SHARED_LIBRARY_PREFIX}plumo_quick${CMAKE_SHARED_LIBRARY_SUFFIX})
-if(NOT WIN32)
-  string(APPEND PLUMO_QUICK_FILE .${PROJECT_VERSION_MAJOR})
+# The QML module's library as the package qml6-module-plumo installs it: on
+# Windows in bin/, where Qt keeps its own modules' DLLs (Windows looks for a
+# plugin's DLLs beside the program and on the PATH, not beside the plugin).
+if(WIN32)
+  set(PLUMO_QUICK_LIBRARY ${CMAKE_INSTALL_BINDIR}/plumo_quick${CMAKE_SHARED_LIBRARY_SUFFIX})
+else()
+  set(PLUMO_QUICK_LIBRARY ${PLUMO_QML_DIR}/Plumo/${CMAKE_SHARED_LIBRARY_PREFIX}plumo_quick${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR})
 endif()
 configure_package_config_file(cmake/PlumoConfig.cmake.in ${PROJECT_BINARY_DIR}/PlumoConfig.cmake
-                              INSTALL_DESTINATION ${PLUMO_PACKAGE_DIR} PATH_VARS PLUMO_QML_DIR PLUMO_AUDIO_DIR)
+                              INSTALL_DESTINATION ${PLUMO_PACKAGE_DIR} PATH_VARS PLUMO_QML_DIR PLUMO_AUDIO_DIR PLUMO_QUICK_LIBRARY)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/PlumoConfig.cmake ${PROJECT_BINARY_DIR}/PlumoConfigVersion.cmake
               sound/PlumoSound.cmake sound/PlumoAudioModuleFound.cpp

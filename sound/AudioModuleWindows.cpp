@@ -35,8 +35,13 @@ TAudioOutput LoadAudioModule() {
                     : "cannot load " + Path + " (error " + std::to_string(GetLastError()) + ")");
     return {};
   }
-  return CheckedAudioOutput(Path, {reinterpret_cast<TAudioPlayFile>(GetProcAddress(Module, kAudioPlayFileSymbol)),
-                                   reinterpret_cast<TAudioBeep>(GetProcAddress(Module, kAudioBeepSymbol))});
+  // GetProcAddress answers with a generic function pointer; the void
+  // pointer between says that the cast to the real type is meant.
+  const auto Function = [Module](const char* Name) {
+    return reinterpret_cast<void*>(GetProcAddress(Module, Name));
+  };
+  return CheckedAudioOutput(Path, {reinterpret_cast<TAudioPlayFile>(Function(kAudioPlayFileSymbol)),
+                                   reinterpret_cast<TAudioBeep>(Function(kAudioBeepSymbol))});
 }
 
 }  // namespace plumo

@@ -46,8 +46,12 @@ cmake --build "$work/example" >"$work/example-build.log" 2>&1 ||
 # --- Run it under Wine -------------------------------------------------------------
 start_private_xvfb "$work" "$start_timeout" || fail "the X server did not start"
 start_private_wine "$work" 300 || fail "the Wine prefix did not start: $(tail -n 5 "$work/wineboot.log")"
-WINEPATH=$(IFS=';'; echo "${dll_folders[*]}")
-export WINEPATH QT_QUICK_BACKEND=software
+# The installed bin/ holds the QML module's DLL, which its plugin needs; it
+# comes after Qt's own, whose place tells Qt where its QML modules lie.
+WINEPATH=$(IFS=';'; echo "${dll_folders[*]};$prefix/bin")
+# Wine hands Unix variables named QT_* to Windows programs only under the
+# prefix WINE, so that a Linux desktop's Qt settings stay out.
+export WINEPATH WINEQT_QUICK_BACKEND=software
 wine "$work/example/quick_game.exe" >"$work/example.log" 2>&1 &
 example_pid=$!
 retry_for "$start_timeout" xdotool search --onlyvisible --name '^Plumo$' || fail "no window titled Plumo"
