@@ -115,6 +115,8 @@ for name in plumo bare; do
   sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' "$work/$name.startup" | median >"$work/$name.kb"
 done
 
+# The fastest and the slowest start: how much the machine's load swung.
+spread() { sed -n 's/.*first_frame_ms=\([0-9.]*\).*/\1/p' "$work/$1.startup" | sort -n | sed -n '1p;$p' | paste -sd-; }
 plumo_ms=$(cat "$work/plumo.ms") bare_ms=$(cat "$work/bare.ms")
 plumo_kb=$(cat "$work/plumo.kb") bare_kb=$(cat "$work/bare.kb")
 size() { printf "%'d B (%.1f MB)" "$1" "$(awk -v b="$1" 'BEGIN { print b / 1e6 }')"; }
@@ -124,6 +126,7 @@ Under Wine, medians of $runs alternating warm starts:
                           game          bare window   ratio   goal
 start to first frame      ${plumo_ms} ms     ${bare_ms} ms      $(ratio "$plumo_ms" "$bare_ms")    <= $goal $(verdict "$plumo_ms" "$bare_ms" "$goal")
 peak memory               ${plumo_kb} kB     ${bare_kb} kB      $(ratio "$plumo_kb" "$bare_kb")    <= $goal $(verdict "$plumo_kb" "$bare_kb" "$goal")
+starts, fastest-slowest   $(spread plumo) ms   $(spread bare) ms
 installer  $(basename "$installer")   $(size "$(stat -c %s "$installer")")
 zip        $(basename "$zip")   $(size "$(stat -c %s "$zip")")
 installed  Program Files/Plumo, $installed_files files   $(size "$installed_bytes")
