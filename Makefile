@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps deps-game build docs package uninstall test-asan fuzz-build fuzz bench windows test-windows
+.PHONY: run test deps deps-game build docs package uninstall test-asan fuzz-build fuzz bench windows test-windows bench-windows
 
 # `make test` fuzzes each target for FUZZ_RUNS executions; `make fuzz` for
 # FUZZ_SECONDS each, or only FUZZ_TARGET (board or wave).
@@ -90,3 +90,11 @@ windows:
 # The Windows build's tests under Wine, headless.
 test-windows: windows
 	@ctest --test-dir build-windows --output-on-failure
+
+# The Windows build under Wine against a bare Qt window built the same way,
+# and the sizes of its installer, zip and installed folder.
+bench-windows: windows
+	@qt=$$(scripts/build-qt-windows --cached) && \
+	  out=$$(PLUMO_QT_WINDOWS=$$qt cmake --preset windows -DPLUMO_BUILD_BENCHMARKS=ON 2>&1) || { printf '%s\n' "$$out"; exit 1; }
+	@cmake --build --preset windows -j $(JOBS) --target bare_window
+	@bench/windows.sh build-windows

@@ -1,11 +1,13 @@
 // Starts a program on the X display and measures, from just before it is
 // started, the time until its window of 386 x 555 shows lime status text at
 // its bottom; then its peak memory after it has run for a while. The window
-// is looked for in the middle of the screen, or with --corner at the top-left
+// is looked for in the middle of the screen, with --corner at the top-left
 // corner (where a window that does not place itself appears without a window
-// manager). With --quick-example it waits instead for the QML example's
-// window of 560 x 620 to show its black well in the middle of its left part.
-//   first_frame [--corner] [--quick-example] SETTLE_MS PROGRAM [ARGS...]
+// manager), or with --at=X,Y at that top-left point (a window placed by its
+// frame, as under Wine). With --quick-example it waits instead for the QML
+// example's window of 560 x 620 to show its black well in the middle of its
+// left part.
+//   first_frame [--corner | --at=X,Y] [--quick-example] SETTLE_MS PROGRAM [ARGS...]
 // Prints "first_frame_ms=T peak_kb=K faults=F", F being the program's page
 // faults (minor and major) up to its first frame, and stops the program.
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <spawn.h>
 #include <string>
@@ -102,6 +105,7 @@ long PageFaults(pid_t Pid) {
 
 int main(int argc, char* argv[]) {
   bool Corner = false;
+  std::optional<QPoint> At;
   const TLook* Look = &kGame;
   char** Arguments = argv;
   int Count = argc;
@@ -110,19 +114,22 @@ int main(int argc, char* argv[]) {
       Corner = true;
     else if (std::strcmp(Arguments[1], "--quick-example") == 0)
       Look = &kQuickExample;
+    else if (int X = 0, Y = 0; std::sscanf(Arguments[1], "--at=%d,%d", &X, &Y) == 2)
+      At = QPoint(X, Y);
     else
       Count = 0;
   }
   if (Count < 3) {
-    std::fprintf(stderr, "usage: first_frame [--corner] [--quick-example] SETTLE_MS PROGRAM [ARGS...]\n");
+    std::fprintf(stderr, "usage: first_frame [--corner | --at=X,Y] [--quick-example] SETTLE_MS PROGRAM [ARGS...]\n");
     return 2;
   }
   const auto Settle = std::chrono::milliseconds(std::atoi(Arguments[1]));
   QGuiApplication App(argc, argv);
   QScreen* Screen = QGuiApplication::primaryScreen();
   const QSize Size = Look->Window;
-  const QPoint TopLeft = Corner ? Screen->geometry().topLeft()
-                                : Screen->geometry().center() - QPoint(Size.width() / 2 - 1, Size.height() / 2 - 1);
+  const QPoint TopLeft = At       ? *At
+                         : Corner ? Screen->geometry().topLeft()
+                                  : Screen->geometry().center() - QPoint(Size.width() / 2 - 1, Size.height() / 2 - 1);
   if (Shows(*Look, *Screen, TopLeft)) {
     std::fprintf(stderr, "first_frame: the screen is not empty\n");
     return 2;

@@ -18,6 +18,7 @@
 # figures mean little.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/harness.sh"
+source "$(dirname "$0")/figures.sh"
 
 short=false
 if [[ ${1:-} == --short ]]; then
@@ -56,11 +57,6 @@ done
 start_private_xvfb "$work" 10 || fail "the X server did not start"
 # No sound server, and none started on our behalf.
 export XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-sound-server"
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# "met" when the ratio of the first two is at most the third.
-verdict() { awk -v a="$1" -v b="$2" -v goal="$3" 'BEGIN { print (sprintf("%.2f", a / b) + 0 <= goal ? "met" : "NOT MET") }'; }
 
 wait_window() {
   local name=$1

@@ -3,6 +3,8 @@
 #   PLUMO_HOST_MAKE_WAVES   writes the game's sound files
 #   PLUMO_HOST_ICON_PIXELS  writes the window icon's pixels
 #   PLUMO_HOST_XWD_PROBE    reads window dumps for the end-to-end tests
+#   host-tools/first_frame  with the benchmarks: the start-up observer that
+#                           bench/windows.sh runs
 include_guard(GLOBAL)
 if(NOT CMAKE_CROSSCOMPILING)
   return()
@@ -13,6 +15,7 @@ set(clean_environment ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX --unset=CMA
     --unset=CMAKE_PREFIX_PATH)
 execute_process(COMMAND ${clean_environment} ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/host-tools
                         -B ${host_tools} -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release
+                        -DPLUMO_HOST_FIRST_FRAME=${PLUMO_BUILD_BENCHMARKS}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${clean_environment} ${CMAKE_COMMAND} --build ${host_tools}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -23,4 +26,4 @@ set(PLUMO_HOST_XWD_PROBE ${host_tools}/xwd_probe)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/sound/MakeWaves.cpp ${PROJECT_SOURCE_DIR}/sound/Wave.cpp
     ${PROJECT_SOURCE_DIR}/sound/Wave.h ${PROJECT_SOURCE_DIR}/app/icon_pixels.cpp
-    ${PROJECT_SOURCE_DIR}/tests/e2e/xwd_probe.cpp)
+    ${PROJECT_SOURCE_DIR}/tests/e2e/xwd_probe.cpp ${PROJECT_SOURCE_DIR}/bench/first_frame.cpp)
