@@ -59,11 +59,16 @@ window=$(xdotool search --onlyvisible --name '^Plumo$' | head -n 1)
 xdotool windowfocus --sync "$window"
 shot() { xwd -id "$window" -silent >"$work/${1:-shot}.xwd"; }
 
-# The board: a black well of whole cells, large in the window.
-retry_for "$start_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
-  [[ \$('$probe' well '$work/shot.xwd') != none ]]" || fail "no well in the window"
-read -r well_x well_y well_w well_h < <("$probe" well "$work/shot.xwd")
-((well_w >= 200 && well_h >= 300)) || fail "the well is only $well_w x $well_h pixels"
+# The board: a black well, large in the window and beside its panel (a
+# window not drawn yet is black all over).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+board_shown() {
+  shot
+  read -r well_x well_y well_w well_h < <("$probe" well "$work/shot.xwd")
+  [[ $well_x != none ]] && ((well_w >= 200 && well_h >= 300 && well_w < WIDTH - 100))
+}
+retry_for "$start_timeout" board_shown || fail "no board in the window"
+board_shown
 echo "ok: the board's well, $well_w x $well_h pixels"
 
 # N starts a game: the well changes as its piece falls.
