@@ -87,10 +87,11 @@ macro(plumo_windows_package)
   set(CPACK_COMPONENT_RUNTIME_HIDDEN ON)
 
   # A 64-bit installer into the 64-bit Program Files: Qt 6 runs on 64-bit
-  # Windows only. makensis would take the target as -X"Target amd64-unicode",
-  # but CPack splits its pre-arguments at every space, quoted or not: CMake's
-  # own installer script with the target after its first line (a comment
-  # behind a byte order mark) instead.
+  # Windows only. CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode"
+  # would say so, but CMake 3.25's CPack splits its pre-arguments at every
+  # space, quoted or not, and makensis stops on a Target without its value:
+  # CMake's own installer script with the target after its first line (a
+  # comment behind a byte order mark) instead.
   file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
   string(FIND "${nsis_template}" "\n" first_line_end)
   string(SUBSTRING "${nsis_template}" 0 ${first_line_end} first_line)
