@@ -4,15 +4,17 @@
 # uninstaller registered with Windows; the installed game shows its window
 # "Plumo", moves the piece by keys, plays the row sound when a row is
 # removed, and ends with exit code 0 on E; the silent uninstaller leaves no
-# file of Plumo behind. A fresh Wine prefix, X server and sound server with a
-# null sink, all of its own.
-#   installer_e2e.sh INSTALLER XWD_PROBE ROW_PLAYER
+# file of Plumo behind. Then the zip, unpacked into a folder of any name, runs
+# the same game. A fresh Wine prefix, X server and sound server with a null
+# sink, all of its own.
+#   installer_e2e.sh INSTALLER ZIP XWD_PROBE ROW_PLAYER
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
 
 installer=$(realpath "$1")
-probe=$(realpath "$2")
-row_player=$(realpath "$3")
+zip=$(realpath "$2")
+probe=$(realpath "$3")
+row_player=$(realpath "$4")
 
 readonly client_width=386 client_height=555
 readonly well="0 0 384 512"
@@ -139,4 +141,24 @@ wineserver -w
 left=$(find "$WINEPREFIX/drive_c" -iname '*plumo*' 2>/dev/null)
 [[ -z "$left" ]] || fail "the uninstaller left: $left"
 if wine reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstaller left its registry key"; fi
+echo "ok: installed, played and uninstalled"
+
+# --- The zip, from a folder of its own --------------------------------------------
+# Nothing of Plumo is left in the prefix: the unpacked folder has all it needs.
+portable="$WINEPREFIX/drive_c/users/Public/Desktop/Games & more"
+mkdir -p "$portable"
+unzip -q "$zip" -d "$portable"
+folder=$(basename "$zip" .zip)
+wine "C:\\users\\Public\\Desktop\\Games & more\\$folder\\bin\\plumo.exe" >"$work/plumo.log" 2>&1 &
+plumo_pid=$!
+retry_for "$start_timeout" xdotool search --onlyvisible --name '^Plumo$' || fail "the zip's game shows no window"
+window=$(xdotool search --onlyvisible --name '^Plumo$' | head -n 1)
+xdotool windowfocus --sync "$window"
+retry_for "$start_timeout" bash -c "xwd -id $window -silent >'$work/shot.xwd' &&
+  [[ \$('$probe' bbox '$work/shot.xwd' $well 000000) != none ]]" || fail "the zip's game shows no piece"
+xdotool key e
+wait_for_exit "$plumo_pid" "$exit_timeout" || fail "E did not end the zip's game"
+plumo_pid=""
+((exit_status == 0)) || fail "the zip's game ended with exit status $exit_status"
+echo "ok: the zip's game runs from its own folder"
 echo "installer e2e: passed"
