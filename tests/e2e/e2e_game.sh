@@ -7,6 +7,7 @@
 #   e2e_game.sh PLUMO XWD_PROBE CLOSE_REQUEST
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
+source "$(dirname "$0")/piece_moves.sh"
 
 plumo=$1
 probe=$2
@@ -37,35 +38,6 @@ fail() {
     echo "last screenshot: $PWD/e2e_game_failure.png" >&2
   [[ -f "$work/plumo.log" ]] && tail -n 20 "$work/plumo.log" >&2
   exit 1
-}
-
-
-shot() { xwd -id "$window" -silent >"$work/${1:-shot}.xwd"; }
-
-# The bounds of what is drawn in the well, in pixels: "X Y W H".
-piece_bounds() {
-  local bounds
-  bounds=$("$probe" bbox "$work/${1:-shot}.xwd" $well 000000)
-  [[ "$bounds" != none ]] || fail "the well shows no piece"
-  echo "$bounds"
-}
-
-# Presses a key and waits until the piece, of the same width, has moved
-# sideways by the given number of pixels (it may fall meanwhile).
-expect_shift() {
-  local key=$1 pixels=$2 x0 y0 w0 h0 x y w h
-  shot before
-  read -r x0 y0 w0 h0 < <(piece_bounds before)
-  xdotool key --clearmodifiers "$key"
-  local tries=$((change_timeout * 10))
-  while :; do
-    shot
-    read -r x y w h < <(piece_bounds)
-    ((x - x0 == pixels && w == w0)) && return 0
-    tries=$((tries - 1))
-    ((tries > 0)) || fail "$key moved the piece from x=$x0 (width $w0) to x=$x (width $w), not by $pixels"
-    sleep 0.1
-  done
 }
 
 # A private X server on a display number that it picks itself.

@@ -10,6 +10,7 @@
 #   installer_e2e.sh INSTALLER ZIP XWD_PROBE ROW_PLAYER
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/harness.sh"
+source "$(dirname "$0")/../e2e/piece_moves.sh"
 
 installer=$(realpath "$1")
 zip=$(realpath "$2")
@@ -69,32 +70,6 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ "$WIDTH x $HEIGHT" == "$client_width x $client_height" ]] ||
   fail "client area is $WIDTH x $HEIGHT, not $client_width x $client_height"
 xdotool windowfocus --sync "$window"
-
-shot() { xwd -id "$window" -silent >"$work/${1:-shot}.xwd"; }
-# The bounds of what is drawn in the well: "X Y W H".
-piece_bounds() {
-  local bounds
-  bounds=$("$probe" bbox "$work/${1:-shot}.xwd" $well 000000)
-  [[ "$bounds" != none ]] || fail "the well shows no piece"
-  echo "$bounds"
-}
-# Presses a key and waits until the piece, of the same width, has moved
-# sideways by the given number of pixels (it may fall meanwhile).
-expect_shift() {
-  local key=$1 pixels=$2 x0 y0 w0 h0 x y w h
-  shot before
-  read -r x0 y0 w0 h0 < <(piece_bounds before)
-  xdotool key --clearmodifiers "$key"
-  local tries=$((change_timeout * 10))
-  while :; do
-    shot
-    read -r x y w h < <(piece_bounds)
-    ((x - x0 == pixels && w == w0)) && return 0
-    tries=$((tries - 1))
-    ((tries > 0)) || fail "$key moved the piece from x=$x0 (width $w0) to x=$x (width $w), not by $pixels"
-    sleep 0.1
-  done
-}
 
 # Home brings the whole piece into the well, so that its width stays the
 # same while it moves.
